@@ -1,0 +1,96 @@
+#include "vcl/Object.h"
+
+#include <algorithm>
+#include <map>
+
+#include "vcl/Consts.h"
+#include "vcl/Exception.h"
+
+namespace vcl {
+
+TMetaClass::TMetaClass(std::string_view n, TClass p, Factory f, Declare declare)
+    : name(n), parent(p), factory(f) {
+  if (declare) declare(*this);
+}
+
+bool TMetaClass::InheritsFrom(TClass other) const {
+  for (TClass c = this; c; c = c->parent)
+    if (c == other) return true;
+  return false;
+}
+
+TObject* TMetaClass::Create(TObject* arg) const {
+  if (!factory) throw EInvalidOperation("Cannot create an instance of abstract class " + name);
+  TObject* obj = factory(arg);
+  if (!obj) throw EInvalidOperation("Cannot create an instance of class " + name);
+  obj->AfterConstruction();
+  return obj;
+}
+
+TClass TObject::StaticClass() {
+  static const TMetaClass meta("TObject", nullptr, nullptr, nullptr);
+  return &meta;
+}
+
+void TObject::Free() {
+  BeforeDestruction();
+  delete this;
+}
+
+void RaiseInvalidCast() { throw EInvalidCast(SInvalidCast); }
+
+namespace {
+
+struct NoCaseLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      auto lx = static_cast<unsigned char>(x), ly = static_cast<unsigned char>(y);
+      if (lx >= 'A' && lx <= 'Z') lx += 32;
+      if (ly >= 'A' && ly <= 'Z') ly += 32;
+      return lx < ly;
+    });
+  }
+};
+
+// Registered classes by name. The registry lives as long as the program.
+std::map<String, TClass, NoCaseLess>& Registry() {
+  static auto* registry = new std::map<String, TClass, NoCaseLess>();
+  return *registry;
+}
+
+}  // namespace
+
+void RegisterClass(TClass cls) {
+  auto& reg = Registry();
+  auto it = reg.find(cls->name);
+  if (it == reg.end()) {
+    reg.emplace(cls->name, cls);
+  } else if (it->second != cls) {
+    throw EFilerError("A class named " + cls->name + " already exists");
+  }
+}
+
+void RegisterClasses(std::initializer_list<TClass> classes) {
+  for (TClass c : classes) RegisterClass(c);
+}
+
+void UnRegisterClass(TClass cls) {
+  auto& reg = Registry();
+  auto it = reg.find(cls->name);
+  if (it != reg.end() && it->second == cls) reg.erase(it);
+}
+
+TClass GetClass(std::string_view name) {
+  auto& reg = Registry();
+  auto it = reg.find(name);
+  return it == reg.end() ? nullptr : it->second;
+}
+
+TClass FindClass(std::string_view name) {
+  TClass c = GetClass(name);
+  if (!c) throw EClassNotFound("Class " + String(name) + " not found");
+  return c;
+}
+
+}  // namespace vcl

@@ -1,0 +1,144 @@
+// TObject, the root of every class, and its metaclass TClass.
+//
+// Objects are made with new and ended with Free(), never delete: Free runs
+// BeforeDestruction before any destructor body. Every class has a metaclass
+// (name, parent, factory for virtual construction, published properties and
+// methods) declared with KB_CLASS in the class body and KB_IMPLEMENT_CLASS in
+// its source file.
+#pragma once
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "vcl/Types.h"
+
+namespace vcl {
+
+class TObject;
+struct TMetaClass;
+struct TPropInfo;    // vcl/TypInfo.h
+struct TMethodInfo;  // vcl/TypInfo.h
+using TClass = const TMetaClass*;
+
+// The metaclass. One static instance per class, made on first use.
+struct TMetaClass {
+  using Factory = TObject* (*)(TObject* arg);
+  using Declare = void (*)(TMetaClass& meta);
+
+  String name;                              // the class name, as written in form files
+  TClass parent = nullptr;                  // the base class; nullptr for TObject
+  Factory factory = nullptr;                // virtual constructor; nullptr for abstract classes
+  std::vector<const TPropInfo*> props;      // published properties declared by this class, in order
+  std::vector<const TMethodInfo*> methods;  // published methods declared by this class
+
+  TMetaClass(std::string_view n, TClass p, Factory f, Declare declare);
+  TMetaClass(const TMetaClass&) = delete;
+  TMetaClass& operator=(const TMetaClass&) = delete;
+
+  bool InheritsFrom(TClass other) const;
+  // Makes a new instance through the virtual constructor; the argument is the
+  // owner for components, the collection for collection items, else ignored.
+  TObject* Create(TObject* arg = nullptr) const;
+};
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+
+  // Ends the object: BeforeDestruction, then the destructors.
+  void Free();
+
+  static TClass StaticClass();
+  virtual TClass ClassType() const { return StaticClass(); }
+  String ClassName() const { return ClassType()->name; }
+  bool InheritsFrom(TClass cls) const { return ClassType()->InheritsFrom(cls); }
+  template <class T>
+  bool Is() const { return InheritsFrom(T::StaticClass()); }
+
+  virtual void AfterConstruction() {}
+  virtual void BeforeDestruction() {}
+
+  using TFactoryArg = void;  // what the virtual constructor passes on (see TMetaClass::Create)
+
+ protected:
+  virtual ~TObject() = default;
+};
+
+// Frees p when it is not nil.
+inline void FreeObject(TObject* p) {
+  if (p) p->Free();
+}
+// Frees p and sets it to nil.
+template <class T>
+void FreeAndNil(T*& p) {
+  T* q = p;
+  p = nullptr;
+  if (q) q->Free();
+}
+
+// The checked cast: nil stays nil; an object of another class raises EInvalidCast.
+[[noreturn]] void RaiseInvalidCast();
+template <class T, class U>
+T* As(U* obj) {
+  if (!obj) return nullptr;
+  if (!obj->InheritsFrom(T::StaticClass())) RaiseInvalidCast();
+  return static_cast<T*>(obj);
+}
+// The unchecked test-and-cast: nil when obj is not a T.
+template <class T, class U>
+T* Cast(U* obj) {
+  return obj && obj->InheritsFrom(T::StaticClass()) ? static_cast<T*>(obj) : nullptr;
+}
+
+// The class registry, by name, case-insensitively.
+void RegisterClass(TClass cls);
+void RegisterClasses(std::initializer_list<TClass> classes);
+void UnRegisterClass(TClass cls);
+TClass GetClass(std::string_view name);   // nullptr when not registered
+TClass FindClass(std::string_view name);  // raises EClassNotFound when not registered
+
+namespace detail {
+template <class T>
+TObject* Construct(TObject* arg) {
+  using Arg = typename T::TFactoryArg;
+  if constexpr (std::is_abstract_v<T>) {
+    return nullptr;
+  } else if constexpr (std::is_void_v<Arg>) {
+    if constexpr (std::is_default_constructible_v<T>) return new T();
+    else return nullptr;
+  } else if constexpr (std::is_constructible_v<T, Arg>) {
+    return new T(static_cast<Arg>(arg));
+  } else {
+    return nullptr;
+  }
+}
+template <class T>
+constexpr TMetaClass::Factory FactoryFor() {
+  if constexpr (std::is_abstract_v<T>) return nullptr;
+  else return &Construct<T>;
+}
+}  // namespace detail
+
+}  // namespace vcl
+
+// In the class body: declares the metaclass accessors.
+#define KB_CLASS(Self, Parent)                                      \
+ public:                                                            \
+  using inherited = Parent;                                         \
+  static ::vcl::TClass StaticClass();                               \
+  ::vcl::TClass ClassType() const override { return StaticClass(); } \
+                                                                    \
+ private:
+
+// In the source file: defines the metaclass. Declare is a function
+// void(TMetaClass&) that publishes the class's properties and methods, or
+// nullptr.
+#define KB_IMPLEMENT_CLASS(Self, Declare)                                          \
+  ::vcl::TClass Self::StaticClass() {                                              \
+    static const ::vcl::TMetaClass meta(#Self, Self::inherited::StaticClass(),     \
+                                        ::vcl::detail::FactoryFor<Self>(), Declare); \
+    return &meta;                                                                  \
+  }

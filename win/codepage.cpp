@@ -1,0 +1,78 @@
+#include "win/codepage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <string>
+
+#include "win/session.h"
+
+namespace win {
+namespace {
+
+std::string CodePageName(UINT cp) {
+  if (cp == CP_ACP) cp = GetACP();
+  if (cp == CP_UTF8) return "UTF-8";
+  return "CP" + std::to_string(cp);
+}
+
+// One iconv conversion, character by character on failure so that an
+// undefined character becomes the replacement and the rest still converts.
+template <class Out>
+Out Convert(const char* from, const char* to, const char* in, size_t inLen, size_t unit, const Out& replacement,
+            bool* lossy) {
+  Out out;
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (lossy) *lossy = inLen != 0;
+    return out;
+  }
+  char buf[4096];
+  char* src = const_cast<char*>(in);
+  size_t left = inLen;
+  while (left > 0) {
+    char* dst = buf;
+    size_t room = sizeof buf;
+    const size_t r = iconv(cd, &src, &left, &dst, &room);
+    out.append(reinterpret_cast<const typename Out::value_type*>(buf),
+               static_cast<size_t>(dst - buf) / sizeof(typename Out::value_type));
+    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+      // An undefined or incomplete character: replace one input unit and go on.
+      out += replacement;
+      if (lossy) *lossy = true;
+      const size_t skip = left < unit ? left : unit;
+      src += skip;
+      left -= skip;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace
+
+UINT GetACP() { return session::Settings().ansiCodePage; }
+
+std::u16string AnsiToWide(std::string_view text, UINT cp) {
+  const std::string name = CodePageName(cp);
+  return Convert<std::u16string>(name.c_str(), "UTF-16LE", text.data(), text.size(), 1, u"\uFFFD", nullptr);
+}
+
+std::string WideToAnsi(std::u16string_view text, UINT cp, bool* lossy) {
+  if (lossy) *lossy = false;
+  const std::string name = CodePageName(cp);
+  return Convert<std::string>("UTF-16LE", name.c_str(), reinterpret_cast<const char*>(text.data()),
+                              text.size() * 2, 2, "?", lossy);
+}
+
+std::string WideToUtf8(std::u16string_view text) {
+  return Convert<std::string>("UTF-16LE", "UTF-8", reinterpret_cast<const char*>(text.data()), text.size() * 2, 2,
+                              "\xEF\xBF\xBD", nullptr);
+}
+
+std::u16string Utf8ToWide(std::string_view text) {
+  return Convert<std::u16string>("UTF-8", "UTF-16LE", text.data(), text.size(), 1, u"\uFFFD", nullptr);
+}
+
+}  // namespace win
