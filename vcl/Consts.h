@@ -30,6 +30,7 @@ inline constexpr const char SInvalidImage[] = "Invalid stream format";
 inline constexpr const char SInvalidProperty[] = "Invalid property value";
 inline constexpr const char SInvalidPropertyPath[] = "Invalid property path";
 inline constexpr const char SInvalidPropertyValue[] = "Invalid property value";
+inline constexpr const char SInvalidPropertyElement[] = "Invalid property element: %s";
 inline constexpr const char SUnknownProperty[] = "Property %s does not exist";
 inline constexpr const char SReadOnlyProperty[] = "Property is read-only";
 inline constexpr const char SPropertyException[] = "Error reading %s%s%s: %s";
