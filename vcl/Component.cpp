@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vcl/Exception.h"
+#include "vcl/List.h"
 #include "vcl/TypInfo.h"
 
 namespace vcl {
@@ -15,10 +16,6 @@ bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 bool IsValidIdent(std::string_view s) {
   if (s.empty() || !IsIdentStart(s[0])) return false;
   return std::all_of(s.begin() + 1, s.end(), IsIdentChar);
-}
-
-[[noreturn]] void ListIndexError(Integer index) {
-  throw EListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
 void Erase(std::vector<TComponent*>& list, TComponent* c) {
