@@ -7,6 +7,8 @@ namespace vcl {
 inline constexpr const char SAssignError[] = "Cannot assign a %s to a %s";
 inline constexpr const char SInvalidCast[] = "Invalid class typecast";
 inline constexpr const char SInvalidInteger[] = "'%s' is not a valid integer value";
+inline constexpr const char SInvalidFormat[] = "Format '%s' invalid or incompatible with argument";
+inline constexpr const char SArgumentMissing[] = "No argument for format '%s'";
 inline constexpr const char SInvalidFloat[] = "'%s' is not a valid floating point value";
 inline constexpr const char SInvalidDate[] = "'%s' is not a valid date";
 inline constexpr const char SInvalidTime[] = "'%s' is not a valid time";
