@@ -405,7 +405,9 @@ struct TypedMethod final : TMethodInfo {
   TMethod Bind(TObject* target) const override {
     if (!target) return {};
     if (!target->InheritsFrom(T::StaticClass())) RaiseInvalidCast();
-    return TEvent<R(A...)>(static_cast<T*>(target), pm).ToMethod();
+    TMethod m = TEvent<R(A...)>(static_cast<T*>(target), pm).ToMethod();
+    m.name = name;  // the name bound, should the method be published twice
+    return m;
   }
   bool Is(const void* p, const std::type_info& type) const override {
     return type == typeid(Pointer) && *static_cast<const Pointer*>(p) == pm;
