@@ -1,6 +1,5 @@
 // TShiftState: the modifier keys and mouse buttons held during an input event.
 #pragma once
-#include <array>
 #include <string_view>
 
 #include "vcl/Set.h"
@@ -10,8 +9,14 @@ namespace vcl {
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = TSet<TShiftStateItem>;
 
-// The element names by ordinal, as form streams and reflection write them.
-inline constexpr std::array<std::string_view, 7> TShiftStateItemNames = {
-    "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble"};
+// The value names, for reflection and form streams (vcl/TypInfo.h).
+template <class E>
+struct EnumInfo;
+template <>
+struct EnumInfo<TShiftStateItem> {
+  static constexpr std::string_view name = "TShiftStateItem";
+  static constexpr std::string_view names[] = {"ssShift", "ssAlt",    "ssCtrl",  "ssLeft",
+                                               "ssRight", "ssMiddle", "ssDouble"};
+};
 
 }  // namespace vcl

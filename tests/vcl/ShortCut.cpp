@@ -5,6 +5,7 @@
 #include <map>
 
 #include "vcl/SysUtils.h"
+#include "vcl/TypInfo.h"
 
 namespace {
 
@@ -61,6 +62,13 @@ TEST(ShortCut, UnreadableTextsGiveZero) {
     EXPECT_EQ(TextToShortCut(text), 0) << text;
 }
 
+TEST(ShiftState, NamesForReflection) {
+  const TEnumType* t = EnumTypeOf<TShiftStateItem>();
+  EXPECT_EQ(t->Count(), 7);
+  EXPECT_EQ(t->Name(ssDouble), "ssDouble");
+  EXPECT_EQ(t->Value("ssctrl"), ssCtrl);
+}
+
 TEST(ShortCut, KeysAndShiftStates) {
   EXPECT_EQ(ShortCut('A', {ssShift, ssCtrl, ssAlt}), 0xE041);
   EXPECT_EQ(ShortCut('A', {ssLeft, ssRight, ssMiddle, ssDouble}), 0x0041);  // not modifiers of a short cut
@@ -70,7 +78,6 @@ TEST(ShortCut, KeysAndShiftStates) {
   ShortCutToKey(0xA041, key, shift);
   EXPECT_EQ(key, 0x41);
   EXPECT_EQ(shift, (TShiftState{ssShift, ssAlt}));
-  EXPECT_EQ(TShiftStateItemNames[ssDouble], "ssDouble");
 }
 
 }  // namespace
