@@ -251,7 +251,9 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   cls->windows++;
   const HWND h = w->hwnd;
   m.windows[h] = std::move(rec);
-  LinkAt(p, h, TopOfBand(p, w));
+  // A top-level window starts on top of its band; a child below its
+  // siblings, so that creation order is z-order and tab order.
+  LinkAt(p, h, topLevel ? TopOfBand(p, w) : p->children.size());
 
   CREATESTRUCTA cs;
   cs.lpCreateParams = param;

@@ -294,7 +294,7 @@ TEST_F(Window, FindWindowMatchesClassWithoutCaseAndTextExactly) {
   // Walking a window's children with FindWindowEx, as an alert reader does.
   const HWND parent = Make(WS_POPUP);
   std::vector<HWND> kids;
-  for (int i = 0; i < 3; ++i) kids.insert(kids.begin(), Make(WS_CHILD, {0, 0, 1, 1}, parent, "k", i));
+  for (int i = 0; i < 3; ++i) kids.push_back(Make(WS_CHILD, {0, 0, 1, 1}, parent, "k", i));
   std::vector<HWND> walked;
   for (HWND c = FindWindowExA(parent, 0, nullptr, nullptr); c; c = FindWindowExA(parent, c, nullptr, nullptr))
     walked.push_back(c);
@@ -331,7 +331,7 @@ TEST_F(Window, EnumerationWorksOnASnapshot) {
   const HWND k1 = Make(WS_CHILD, {}, p);
   seen.clear();
   EnumChildWindows(p, [&](HWND h, LPARAM) { seen.push_back(h); return TRUE; }, 0);
-  EXPECT_EQ(seen, (std::vector<HWND>{k1, k2, k2a}));
+  EXPECT_EQ(seen, (std::vector<HWND>{k2, k2a, k1})) << "children in creation order";
   EXPECT_FALSE(EnumChildWindows(0x7777, [](HWND, LPARAM) { return TRUE; }, 0));
 }
 
