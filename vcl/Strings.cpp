@@ -4,6 +4,7 @@
 
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
+#include "vcl/FileStream.h"
 #include "vcl/Reader.h"
 #include "vcl/Stream.h"
 #include "vcl/SysUtils.h"
@@ -255,6 +256,28 @@ void TStrings::LoadFromStream(TStream* stream) {
 void TStrings::SaveToStream(TStream* stream) {
   const String text = GetText();
   stream->WriteBuffer(text.data(), static_cast<Integer>(text.size()));
+}
+
+void TStrings::LoadFromFile(const String& fileName) {
+  TFileStream* f = new TFileStream(fileName, fmOpenRead | fmShareDenyWrite);
+  try {
+    LoadFromStream(f);
+  } catch (...) {
+    f->Free();
+    throw;
+  }
+  f->Free();
+}
+
+void TStrings::SaveToFile(const String& fileName) {
+  TFileStream* f = new TFileStream(fileName, fmCreate);
+  try {
+    SaveToStream(f);
+  } catch (...) {
+    f->Free();
+    throw;
+  }
+  f->Free();
 }
 
 Integer TStrings::CompareStrings(const String& a, const String& b) { return AnsiCompareText(a, b); }

@@ -68,6 +68,10 @@ class TStrings : public TPersistent {
   // The text from the stream's position to its end; the text at the position.
   virtual void LoadFromStream(TStream* stream);
   virtual void SaveToStream(TStream* stream);
+  // Through a TFileStream (vcl/FileStream.h), with its errors; loading
+  // denies others writing meanwhile, saving makes or empties the file.
+  void LoadFromFile(const String& fileName);
+  void SaveToFile(const String& fileName);
 
  protected:
   virtual String Get(Integer index) = 0;

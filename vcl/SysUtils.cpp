@@ -83,7 +83,7 @@ String detail::HexDigits(std::uint64_t bits, Integer digits) {
     out += kDigits[bits & 15];
     bits >>= 4;
   } while (bits);
-  if (digits > 32) digits = 32;
+  if (digits > 0xFFFF) digits = 0xFFFF;
   while (static_cast<Integer>(out.size()) < digits) out += '0';
   std::reverse(out.begin(), out.end());
   return out;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "vcl/Types.h"
 
@@ -35,9 +36,9 @@ inline constexpr const char sLineBreak[] = "\r\n";
 // Decimal text of an integer, with a minus sign when negative.
 String IntToStr(Int64 value);
 
-// Upper-case hexadecimal digits, at least digits of them. A value of up to 32
-// bits shows its 32-bit form (IntToHex(-1, 1) is FFFFFFFF); a 64-bit one its
-// 64-bit form.
+// Upper-case hexadecimal digits, at least digits of them (up to 65535). A
+// value of up to 32 bits shows its 32-bit form (IntToHex(-1, 1) is FFFFFFFF);
+// a 64-bit one its 64-bit form.
 namespace detail {
 String HexDigits(std::uint64_t bits, Integer digits);
 }

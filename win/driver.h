@@ -1,12 +1,18 @@
 // The driver: what a user or another program does to the session. Tests and
 // the demo's screen use it; the components never do.
 //
-// Each service adds its own part below the session's.
+// Each service adds its own part below the session's (win/driver_*.h).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "win/driver_hotkey.h"
+#include "win/driver_input.h"
+#include "win/driver_process.h"
+#include "win/driver_script.h"
+#include "win/driver_window.h"
+#include "win/driver_winevent.h"
 #include "win/session.h"
 #include "win/types.h"
 

@@ -138,20 +138,23 @@ void ClearFailures() { Current().failures.clear(); }
 
 void NotifyWindowDestroyed(HWND hwnd) {
   SessionState& s = Current();
-  for (int id : s.order)
-    if (Service* svc = s.slots[static_cast<size_t>(id)]) svc->WindowDestroyed(hwnd);
+  // By index: a service may come into being while others are told.
+  for (size_t i = 0; i < s.order.size(); ++i)
+    if (Service* svc = s.slots[static_cast<size_t>(s.order[i])]) svc->WindowDestroyed(hwnd);
 }
 
 void NotifyThreadEnded(DWORD tid) {
   SessionState& s = Current();
-  for (int id : s.order)
-    if (Service* svc = s.slots[static_cast<size_t>(id)]) svc->ThreadEnded(tid);
+  // By index: a service may come into being while others are told.
+  for (size_t i = 0; i < s.order.size(); ++i)
+    if (Service* svc = s.slots[static_cast<size_t>(s.order[i])]) svc->ThreadEnded(tid);
 }
 
 void NotifyProcessEnded(DWORD pid) {
   SessionState& s = Current();
-  for (int id : s.order)
-    if (Service* svc = s.slots[static_cast<size_t>(id)]) svc->ProcessEnded(pid);
+  // By index: a service may come into being while others are told.
+  for (size_t i = 0; i < s.order.size(); ++i)
+    if (Service* svc = s.slots[static_cast<size_t>(s.order[i])]) svc->ProcessEnded(pid);
 }
 
 namespace detail {

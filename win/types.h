@@ -1,6 +1,8 @@
-// The session's basic Win32 types. The platform is 32-bit: handles, WPARAM
-// and LPARAM are 32-bit values. Handles are numbers from the session's
-// counter, never pointers.
+// The session's basic Win32 types. The platform is 32-bit: handles and the
+// integers it hands out are 32-bit values, numbers from the session's
+// counter, never pointers. Message parameters and results (WPARAM, LPARAM,
+// LRESULT) are pointer-sized, so that a message can carry the caller's
+// buffer (WM_GETTEXT, WM_SETTEXT, WM_CREATE) as it does on the platform.
 #pragma once
 #include <cstdint>
 
@@ -19,9 +21,11 @@ using CHAR = char;
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
 
-using WPARAM = std::uint32_t;
-using LPARAM = std::int32_t;
-using LRESULT = std::int32_t;
+using UINT_PTR = std::uintptr_t;
+using LONG_PTR = std::intptr_t;
+using WPARAM = UINT_PTR;
+using LPARAM = LONG_PTR;
+using LRESULT = LONG_PTR;
 using ATOM = WORD;
 using COLORREF = DWORD;
 using HRESULT = std::int32_t;
@@ -53,6 +57,11 @@ inline constexpr WORD LOWORD(DWORD v) { return static_cast<WORD>(v & 0xFFFF); }
 inline constexpr WORD HIWORD(DWORD v) { return static_cast<WORD>(v >> 16); }
 inline constexpr DWORD MAKELONG(WORD lo, WORD hi) { return static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16); }
 inline constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return static_cast<LPARAM>(MAKELONG(lo, hi)); }
+inline constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return static_cast<WPARAM>(MAKELONG(lo, hi)); }
+inline constexpr LRESULT MAKELRESULT(WORD lo, WORD hi) { return static_cast<LRESULT>(MAKELONG(lo, hi)); }
+// The signed coordinates packed into a message parameter.
+inline constexpr int GET_X_LPARAM(LPARAM v) { return static_cast<std::int16_t>(v & 0xFFFF); }
+inline constexpr int GET_Y_LPARAM(LPARAM v) { return static_cast<std::int16_t>((v >> 16) & 0xFFFF); }
 
 struct POINT {
   LONG x = 0;

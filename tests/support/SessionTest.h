@@ -1,5 +1,6 @@
 // The fixture every session test derives from: a fresh session with a fresh
-// temporary profile and a virtual clock, ended after the test.
+// temporary profile and a virtual clock, ended after the test. A message
+// loop that waits with no scripted action left fails the test.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,7 +10,10 @@ namespace kbtest {
 
 class SessionTest : public ::testing::Test {
  protected:
-  void SetUp() override { win::driver::StartSession(Options()); }
+  void SetUp() override {
+    win::driver::StartSession(Options());
+    win::driver::OnStall([](const std::string& what) { ADD_FAILURE() << "stalled: " << what; });
+  }
   void TearDown() override { win::driver::EndSession(); }
   // Override to start the session otherwise.
   virtual win::session::Options Options() { return {}; }

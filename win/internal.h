@@ -1,0 +1,52 @@
+// The session services' calls into each other. Not for use outside win/.
+#pragma once
+#include <cstdint>
+
+#include "win/message.h"
+#include "win/types.h"
+
+namespace win::session {
+
+// message.cpp: queues input (keys, mouse) for a thread; FALSE when its queue is full.
+bool PostInput(DWORD tid, const MSG& msg);
+// message.cpp: the other programs' threads handle what was queued for them.
+void RunOtherThreads();
+
+// winevent.cpp: delivers the events queued for thread tid's hooks.
+void DeliverWinEvents(DWORD tid);
+bool WinEventsPending(DWORD tid);
+// True when a thread other than the GUI thread has events waiting.
+bool OtherThreadsHaveEvents();
+
+// timer.cpp: the WM_TIMER of a due timer of thread tid that passes the
+// filter (restarting it when remove); FALSE when none is due.
+bool TakeTimer(DWORD tid, HWND filter, UINT first, UINT last, bool remove, MSG* out);
+// The clock time (ms) at which the next timer of any thread is due; -1 for none.
+std::int64_t NextTimerDue();
+// True when a timer of a thread other than the GUI thread is due.
+bool OtherThreadsHaveTimers();
+// Runs the procedure of the timer a WM_TIMER names; FALSE when it has none.
+bool RunTimerProc(const MSG& msg);
+
+// script.cpp: one idle step of a test's loop (the idle hook or the next
+// scripted action); throws LoopStalled when there is none.
+void RunIdleAction();
+
+// hotkey.cpp: posts WM_HOTKEY when the combination is registered; TRUE when it was.
+bool FireHotKey(UINT modifiers, UINT vk);
+
+// keyboard.cpp: the character a key makes with the keys held now; 0 for none.
+char CharOfKey(UINT vk);
+// keyboard.cpp: a key message leaves the queue; GetKeyState follows it.
+void SyncKey(const MSG& msg);
+// keyboard.cpp: the MOD_ bits of the modifier keys held now.
+UINT HeldModifiers();
+
+// mouse.cpp: the cursor position.
+POINT CursorPos();
+
+// dialog.cpp: handles a key message meant for a dialog the way a dialog's
+// loop does (Enter, Escape, Tab); TRUE when it took the message.
+bool DialogKey(const MSG& msg);
+
+}  // namespace win::session

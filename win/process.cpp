@@ -1,0 +1,128 @@
+#include "win/process.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "win/driver_process.h"
+#include "win/session.h"
+
+namespace win {
+namespace session {
+namespace {
+
+struct ProcessRecord {
+  std::string name;           // image name it was started with
+  std::vector<DWORD> threads;  // its live threads, oldest first
+};
+
+struct Processes : Service {
+  std::map<DWORD, ProcessRecord> processes;  // live processes by id
+  std::map<DWORD, DWORD> threads;            // live thread -> its process
+  std::vector<DWORD> processOrder;           // live process ids, oldest first
+  std::vector<DWORD> threadOrder;            // live thread ids, oldest first
+  DWORD own = 0;                             // this program's process
+  DWORD gui = 0;                             // this program's GUI thread
+  DWORD running = 0;                         // the thread whose code runs now
+
+  Processes() {
+    own = NewHandle();
+    gui = NewHandle();
+    processes[own] = {"", {gui}};
+    threads[gui] = own;
+    processOrder.push_back(own);
+    threadOrder.push_back(gui);
+    running = gui;
+  }
+};
+
+Processes& State() { return Get<Processes>(); }
+
+void Erase(std::vector<DWORD>& v, DWORD x) { v.erase(std::remove(v.begin(), v.end(), x), v.end()); }
+
+}  // namespace
+
+DWORD OwnProcess() { return State().own; }
+DWORD GuiThread() { return State().gui; }
+DWORD RunningThread() { return State().running; }
+bool ThreadAlive(DWORD tid) { return State().threads.count(tid) != 0; }
+bool ProcessAlive(DWORD pid) { return State().processes.count(pid) != 0; }
+
+DWORD ProcessOfThread(DWORD tid) {
+  auto& s = State();
+  auto it = s.threads.find(tid);
+  return it == s.threads.end() ? 0 : it->second;
+}
+
+std::string ProcessName(DWORD pid) {
+  auto& s = State();
+  auto it = s.processes.find(pid);
+  return it == s.processes.end() ? std::string() : it->second.name;
+}
+
+std::vector<DWORD> LiveThreads() { return State().threadOrder; }
+std::vector<DWORD> LiveProcesses() { return State().processOrder; }
+
+ThreadScope::ThreadScope(DWORD tid) : saved_(State().running) { State().running = tid; }
+ThreadScope::~ThreadScope() {
+  if (Running()) State().running = saved_;
+}
+
+}  // namespace session
+
+DWORD GetCurrentThreadId() { return session::RunningThread(); }
+DWORD GetCurrentProcessId() { return session::ProcessOfThread(session::RunningThread()); }
+
+namespace driver {
+
+Program StartProgram(const std::string& name) {
+  auto& s = session::State();
+  const DWORD pid = session::NewHandle();
+  s.processes[pid] = {name, {}};
+  s.processOrder.push_back(pid);
+  return {pid, StartThread(pid)};
+}
+
+DWORD StartThread(DWORD pid) {
+  auto& s = session::State();
+  auto it = s.processes.find(pid);
+  if (it == s.processes.end()) return 0;
+  const DWORD tid = session::NewHandle();
+  it->second.threads.push_back(tid);
+  s.threads[tid] = pid;
+  s.threadOrder.push_back(tid);
+  return tid;
+}
+
+bool EndThread(DWORD tid) {
+  auto& s = session::State();
+  if (tid == s.gui || !s.threads.count(tid)) return false;
+  session::NotifyThreadEnded(tid);  // services drop the thread's windows, queues, hooks
+  auto& st = session::State();
+  const DWORD pid = st.threads[tid];
+  st.threads.erase(tid);
+  session::Erase(st.threadOrder, tid);
+  session::Erase(st.processes[pid].threads, tid);
+  return true;
+}
+
+bool EndProcess(DWORD pid) {
+  auto& s = session::State();
+  if (pid == s.own || !s.processes.count(pid)) return false;
+  const std::vector<DWORD> threads = s.processes[pid].threads;
+  for (auto it = threads.rbegin(); it != threads.rend(); ++it) EndThread(*it);
+  session::NotifyProcessEnded(pid);
+  auto& st = session::State();
+  st.processes.erase(pid);
+  session::Erase(st.processOrder, pid);
+  return true;
+}
+
+void RunAs(DWORD tid, const std::function<void()>& action) {
+  if (!session::ThreadAlive(tid)) throw std::invalid_argument("RunAs: no such thread");
+  session::ThreadScope scope(tid);
+  action();
+}
+
+}  // namespace driver
+}  // namespace win

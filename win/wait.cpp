@@ -1,0 +1,69 @@
+#include "win/wait.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "win/internal.h"
+#include "win/session.h"
+
+namespace win::session {
+namespace {
+
+struct Source {
+  int id = 0;                          // what AddWaitSource answered
+  int fd = -1;                         // the descriptor
+  short events = 0;                    // poll() events wanted
+  std::function<void(short)> ready;    // runs when they come
+};
+
+struct Waiting : Service {
+  std::vector<Source> sources;  // registered descriptors
+  int nextId = 1;               // next source id
+};
+
+Waiting& State() { return Get<Waiting>(); }
+
+}  // namespace
+
+int AddWaitSource(int fd, short events, std::function<void(short)> ready) {
+  auto& s = State();
+  s.sources.push_back({s.nextId, fd, events, std::move(ready)});
+  return s.nextId++;
+}
+
+void RemoveWaitSource(int id) {
+  std::erase_if(State().sources, [id](const Source& s) { return s.id == id; });
+}
+
+void WaitForWork() {
+  if (Settings().virtualClock) {
+    RunIdleAction();
+    return;
+  }
+  int timeout = -1;
+  if (const std::int64_t due = NextTimerDue(); due >= 0)
+    timeout = static_cast<int>(std::clamp<std::int64_t>(due - ClockMs(), 0, 1 << 30));
+  std::vector<pollfd> fds;
+  std::vector<int> ids;
+  for (const Source& s : State().sources) {
+    fds.push_back({s.fd, s.events, 0});
+    ids.push_back(s.id);
+  }
+  const int n = poll(fds.data(), fds.size(), timeout);
+  if (n <= 0) return;
+  for (size_t i = 0; i < fds.size(); ++i) {
+    if (!fds[i].revents) continue;
+    // A callback may remove sources: look the source up again by id.
+    for (const Source& s : State().sources)
+      if (s.id == ids[i]) {
+        const auto ready = s.ready;
+        ready(fds[i].revents);
+        break;
+      }
+  }
+}
+
+}  // namespace win::session
