@@ -95,26 +95,24 @@ void AddElements(WinPath& path, std::u16string_view text) {
 }
 
 struct PathState : session::Service {
-  bool known = false;  // current has been set or taken from the host
-  WinPath current;     // the current folder
+  std::optional<WinPath> current;  // the current folder once set; until then the host's
 };
 
-const WinPath& CurrentFolder() {
+WinPath CurrentFolder() {
   PathState& s = session::Get<PathState>();
-  if (!s.known) {
-    s.known = true;
-    std::string cwd(4096, '\0');
-    if (getcwd(cwd.data(), cwd.size())) {
-      cwd.resize(cwd.find('\0'));
-      for (size_t i = 0; i < cwd.size();) {
-        size_t j = cwd.find('/', i);
-        if (j == std::string::npos) j = cwd.size();
-        if (j > i) s.current.elements.push_back(HostNameToWide(std::string_view(cwd).substr(i, j - i)));
-        i = j + 1;
-      }
+  if (s.current) return *s.current;
+  WinPath host;
+  std::string cwd(4096, '\0');
+  if (getcwd(cwd.data(), cwd.size())) {
+    cwd.resize(cwd.find('\0'));
+    for (size_t i = 0; i < cwd.size();) {
+      size_t j = cwd.find('/', i);
+      if (j == std::string::npos) j = cwd.size();
+      if (j > i) host.elements.push_back(HostNameToWide(std::string_view(cwd).substr(i, j - i)));
+      i = j + 1;
     }
   }
-  return s.current;
+  return host;
 }
 
 }  // namespace
@@ -183,7 +181,7 @@ std::optional<WinPath> ParsePath(std::u16string_view path) {
     rest = path.substr(1);  // a host path
   } else if (!path.empty() && path[0] == u'\\') {
     if (path.size() > 1 && IsSeparator(path[1])) return fail();  // a network name
-    const WinPath& cur = CurrentFolder();
+    const WinPath cur = CurrentFolder();
     out.drive = cur.drive;
     out.root = cur.root;
     rest = path.substr(1);
@@ -195,7 +193,10 @@ std::optional<WinPath> ParsePath(std::u16string_view path) {
     out.drive = drive;
     out.root = *root;
     rest = path.substr(2);
-    if (!rest.empty() && !IsSeparator(rest[0]) && CurrentFolder().drive == drive) out = CurrentFolder();
+    if (!rest.empty() && !IsSeparator(rest[0])) {
+      WinPath cur = CurrentFolder();
+      if (cur.drive == drive) out = std::move(cur);
+    }
   } else {
     out = CurrentFolder();
   }
@@ -236,9 +237,7 @@ bool SetCurrentFolder(std::u16string_view path) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
-  CurrentFolder();  // taken from the host first, so that it is not taken later
-  PathState& s = session::Get<PathState>();
-  s.current = *parsed;
+  session::Get<PathState>().current = *parsed;
   return true;
 }
 

@@ -49,9 +49,9 @@ std::optional<std::string> HostPathA(std::string_view path);
 // The host path of a wide Windows path.
 std::optional<std::string> HostPathW(std::u16string_view path);
 
-// The session's current folder, which relative paths start from. It starts
-// as the host's current folder. Setting it to a path that is no host folder
-// fails, with the last error set, and keeps the old one.
+// The session's current folder, which relative paths start from: the host
+// process's current folder until it is set. Setting it to a path that is no
+// host folder fails, with the last error set, and keeps the old one.
 bool SetCurrentFolder(std::u16string_view path);
 
 }  // namespace win
