@@ -1,11 +1,11 @@
 #include "win/message.h"
 
-#include <deque>
 #include <unordered_map>
 
 #include "win/error.h"
 #include "win/internal.h"
 #include "win/process.h"
+#include "win/ring.h"
 #include "win/wait.h"
 #include "win/window_state.h"
 
@@ -14,8 +14,8 @@ namespace session {
 namespace {
 
 struct Queue {
-  std::deque<MSG> posted;  // posted messages, oldest first
-  std::deque<MSG> input;   // keyboard and mouse input, oldest first
+  Ring<MSG> posted;        // posted messages, oldest first
+  Ring<MSG> input;         // keyboard and mouse input, oldest first
   bool quit = false;       // PostQuitMessage was called and WM_QUIT not yet retrieved
   int exitCode = 0;        // its exit code
 };
@@ -30,8 +30,8 @@ struct Queues : Service {
   void ThreadEnded(DWORD tid) override { queues.erase(tid); }
   void WindowDestroyed(HWND hwnd) override {
     for (auto& [tid, q] : queues) {
-      std::erase_if(q.posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
-      std::erase_if(q.input, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
+      q.posted.erase_if([hwnd](const MSG& m) { return m.hwnd == hwnd; });
+      q.input.erase_if([hwnd](const MSG& m) { return m.hwnd == hwnd; });
     }
   }
 };
@@ -54,14 +54,14 @@ bool Passes(const MSG& m, HWND filter, UINT first, UINT last) {
   return (first == 0 && last == 0) || (m.message >= first && m.message <= last);
 }
 
-bool TakeFrom(std::deque<MSG>& q, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+bool TakeFrom(Ring<MSG>& q, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   if (q.empty()) return false;
   if (!filter && !first && !last) {
     *out = q.front();
     if (remove) q.pop_front();
     return true;
   }
-  for (auto it = q.begin(); it != q.end(); ++it)
+  for (MSG* it = q.begin(); it != q.end(); ++it)
     if (Passes(*it, filter, first, last)) {
       *out = *it;
       if (remove) q.erase(it);

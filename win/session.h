@@ -60,6 +60,8 @@ void NotifyThreadEnded(DWORD tid);
 void NotifyProcessEnded(DWORD pid);
 
 namespace detail {
+// Changes whenever a session starts or ends, so that Get's cache knows.
+extern std::uint64_t generation;
 int NewServiceId();
 Service* Slot(int id);
 void SetSlot(int id, Service* service);
@@ -69,13 +71,18 @@ void SetSlot(int id, Service* service);
 // from Service), made on first use.
 template <class S>
 S& Get() {
+  static std::uint64_t generation = 0;  // the session the cached state belongs to
+  static S* cached = nullptr;
+  if (generation == detail::generation && cached) return *cached;
   static const int id = detail::NewServiceId();
   Service* s = detail::Slot(id);
   if (!s) {
     s = new S();
     detail::SetSlot(id, s);
   }
-  return *static_cast<S*>(s);
+  cached = static_cast<S*>(s);
+  generation = detail::generation;
+  return *cached;
 }
 
 }  // namespace win::session

@@ -26,9 +26,14 @@ void Free(Window* w) {
   Unlink(w);
   w->cls->windows--;
   const HWND h = w->hwnd;
+  if (m.lastHwnd == h) {
+    m.lastHwnd = 0;
+    m.lastWindow = nullptr;
+  }
   auto it = m.windows.find(h);
   std::unique_ptr<Window> rec = std::move(it->second);
   m.windows.erase(it);
+  rec->dead = true;
   if (rec->calls > 0) m.zombies.push_back(std::move(rec));
   if (m.foreground == h) m.foreground = 0;
   NotifyWindowDestroyed(h);
@@ -136,9 +141,13 @@ void WindowManager::ThreadEnded(DWORD tid) {
 WindowManager& Windows() { return Get<WindowManager>(); }
 
 Window* Find(HWND hwnd) {
-  auto& m = Windows().windows;
-  auto it = m.find(hwnd);
-  return it == m.end() ? nullptr : it->second.get();
+  auto& wm = Windows();
+  if (hwnd == wm.lastHwnd && hwnd) return wm.lastWindow;
+  auto it = wm.windows.find(hwnd);
+  if (it == wm.windows.end()) return nullptr;
+  wm.lastHwnd = hwnd;
+  wm.lastWindow = it->second.get();
+  return wm.lastWindow;
 }
 
 Window* Need(HWND hwnd) {
@@ -151,16 +160,15 @@ LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
   struct Guard {
     Window* w;
     ~Guard() {
-      if (--w->calls == 0 && Running()) {
-        auto& z = Windows().zombies;
-        if (!z.empty()) std::erase_if(z, [this](const auto& p) { return p.get() == w; });
+      if (--w->calls == 0 && w->dead && Running()) {
+        std::erase_if(Windows().zombies, [this](const auto& p) { return p.get() == w; });
       }
     }
   };
   ++w->calls;
   Guard guard{w};
+  if (w->tid == RunningThread()) return w->proc(w->hwnd, message, wParam, lParam);
   ThreadScope scope(w->tid);
-  if (!w->proc) return DefWindowProcA(w->hwnd, message, wParam, lParam);
   return w->proc(w->hwnd, message, wParam, lParam);
 }
 

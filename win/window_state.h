@@ -70,6 +70,7 @@ struct Window {
   std::vector<BYTE> extra;        // window extra bytes
   int calls = 0;                  // calls of its procedure running now
   bool destroying = false;        // DestroyWindow has begun
+  bool dead = false;              // gone from the session; freed when its last call returns
 };
 
 struct WindowManager : Service {
@@ -78,6 +79,8 @@ struct WindowManager : Service {
   HWND desktop = 0;                              // the desktop window, parent of top-level windows
   HWND foreground = 0;                           // the active (foreground) window, or 0
   int cascade = 0;                               // next CW_USEDEFAULT position step
+  HWND lastHwnd = 0;                             // the handle Find answered last...
+  Window* lastWindow = nullptr;                  // ...and its window (cleared when it dies)
 
   WindowManager();
   void ThreadEnded(DWORD tid) override;
