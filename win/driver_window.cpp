@@ -14,19 +14,14 @@ HWND CreateWindow(const WindowSpec& spec) {
   const DWORD pid = session::ProcessOfThread(tid);
   if (!session::FindClass(spec.className.c_str(), pid)) {
     WNDCLASSA wc;
-    wc.lpfnWndProc = spec.proc ? spec.proc : WNDPROC(DefWindowProcA);
+    wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = spec.className.c_str();
     if (!RegisterClassA(&wc)) return 0;
   }
+  session::Windows().nextProc = spec.proc;  // the window's own, from its first message on
   const RECT& r = spec.rect;
-  const HWND h = CreateWindowExA(spec.exStyle, spec.className.c_str(), spec.text.c_str(), spec.style, r.left, r.top,
-                                 r.right - r.left, r.bottom - r.top, spec.parent, static_cast<HMENU>(spec.id), 0,
-                                 nullptr);
-  if (h && spec.proc) {
-    session::Window* w = session::Find(h);
-    if (w->proc.target_type() != spec.proc.target_type()) w->proc = spec.proc;
-  }
-  return h;
+  return CreateWindowExA(spec.exStyle, spec.className.c_str(), spec.text.c_str(), spec.style, r.left, r.top,
+                         r.right - r.left, r.bottom - r.top, spec.parent, static_cast<HMENU>(spec.id), 0, nullptr);
 }
 
 bool DestroyWindow(HWND hwnd) {

@@ -8,9 +8,9 @@
 
 namespace win::driver {
 
-// A window another program makes. The class is registered for the thread's
-// process on first use (with proc as its procedure, DefWindowProc when
-// empty); proc, when given, is also the window's own procedure.
+// A window another program (or the program) makes. The class is registered
+// for the thread's process on first use, with DefWindowProc; proc, when
+// given, is the window's own procedure from its first message on.
 struct WindowSpec {
   DWORD tid = 0;              // the creating thread (0: the program's GUI thread)
   std::string className = "ForeignWindow";
