@@ -96,7 +96,7 @@ void ProcessMessages() {
   MSG m;
   // Bounded: a window that posts to itself on every message must not hang a test.
   for (int n = 0;; ++n) {
-    if (n == 1000000) Stall("ProcessMessages: the queue never empties");
+    if (n == 100000) Stall("ProcessMessages: the queue never empties");
     if (!PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) break;
     if (m.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(m.wParam));
