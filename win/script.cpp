@@ -47,9 +47,13 @@ void RunIdleAction() {
     hook();
     return;
   }
-  if (s.actions.empty())
-    Stall("a message loop waits for input and the script has no action left (foreground window: " +
-          Describe(GetForegroundWindow()) + ")");
+  if (s.actions.empty()) {
+    std::string what = "a message loop waits for input and the script has no action left (foreground window: " +
+                       Describe(GetForegroundWindow()) + ")";
+    if (const std::int64_t due = NextTimerDue(); due >= 0)
+      what += "; a timer falls due in " + std::to_string(due - ClockMs()) + " ms (ThenAdvanceClock)";
+    Stall(what);
+  }
   driver::Action a = std::move(s.actions.front());
   s.actions.pop_front();
   a();

@@ -15,7 +15,7 @@ using namespace kbtest;
 using Window = WindowTest;
 
 constexpr Expected kCreateVisible[] = {
-    {WM_NCCREATE}, {WM_CREATE}, {WM_SIZE, kWParam, SIZE_RESTORED}, {WM_MOVE},
+    {WM_NCCREATE, kSent}, {WM_CREATE, kSent}, {WM_SIZE, kSent | kWParam, SIZE_RESTORED}, {WM_MOVE, kSent},
     {WM_SHOWWINDOW, kWParam, TRUE}, {WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED},
     {WM_ACTIVATEAPP, kWParam, TRUE}, {WM_NCACTIVATE, kWParam, TRUE}, {WM_ACTIVATE, kWParam, WA_ACTIVE},
     {WM_SETFOCUS},
