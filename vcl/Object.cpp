@@ -5,12 +5,19 @@
 
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
+#include "vcl/TypInfo.h"
 
 namespace vcl {
 
 TMetaClass::TMetaClass(std::string_view n, TClass p, Factory f, Declare declare)
     : name(n), parent(p), factory(f) {
   if (declare) declare(*this);
+}
+
+TMetaClass::~TMetaClass() {
+  for (const TPropInfo* p : props) delete p;
+  for (const TMethodInfo* m : methods) delete m;
+  for (const TFieldInfo* f : fields) delete f;
 }
 
 bool TMetaClass::InheritsFrom(TClass other) const {
@@ -41,6 +48,8 @@ void RaiseInvalidCast() { throw EInvalidCast(SInvalidCast); }
 
 namespace {
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
 struct NoCaseLess {
   using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const {
@@ -60,6 +69,13 @@ std::map<String, TClass, NoCaseLess>& Registry() {
 }
 
 }  // namespace
+
+bool detail::SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
 
 void RegisterClass(TClass cls) {
   auto& reg = Registry();

@@ -19,6 +19,7 @@ class TObject;
 struct TMetaClass;
 struct TPropInfo;    // vcl/TypInfo.h
 struct TMethodInfo;  // vcl/TypInfo.h
+struct TFieldInfo;   // vcl/TypInfo.h
 using TClass = const TMetaClass*;
 
 // The metaclass. One static instance per class, made on first use.
@@ -31,8 +32,12 @@ struct TMetaClass {
   Factory factory = nullptr;                // virtual constructor; nullptr for abstract classes
   std::vector<const TPropInfo*> props;      // published properties declared by this class, in order
   std::vector<const TMethodInfo*> methods;  // published methods declared by this class
+  std::vector<const TFieldInfo*> fields;    // published component fields declared by this class
 
+  // Declare fills the tables (see Publish in vcl/TypInfo.h); the metaclass
+  // owns what it puts there.
   TMetaClass(std::string_view n, TClass p, Factory f, Declare declare);
+  ~TMetaClass();
   TMetaClass(const TMetaClass&) = delete;
   TMetaClass& operator=(const TMetaClass&) = delete;
 
@@ -101,16 +106,20 @@ TClass GetClass(std::string_view name);   // nullptr when not registered
 TClass FindClass(std::string_view name);  // raises EClassNotFound when not registered
 
 namespace detail {
+// Names of classes, properties, methods and components compare without regard
+// to the case of ASCII letters.
+bool SameName(std::string_view a, std::string_view b);
+
 template <class T>
 TObject* Construct(TObject* arg) {
   using Arg = typename T::TFactoryArg;
   if constexpr (std::is_abstract_v<T>) {
     return nullptr;
   } else if constexpr (std::is_void_v<Arg>) {
-    if constexpr (std::is_default_constructible_v<T>) return new T();
+    if constexpr (requires { new T(); }) return new T();
     else return nullptr;
-  } else if constexpr (std::is_constructible_v<T, Arg>) {
-    return new T(static_cast<Arg>(arg));
+  } else if constexpr (requires(Arg a) { new T(a); }) {
+    return new T(As<std::remove_pointer_t<Arg>>(arg));  // an argument of another class raises EInvalidCast
   } else {
     return nullptr;
   }

@@ -6,6 +6,7 @@
 
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
+#include "vcl/FileStream.h"
 
 namespace vcl {
 
@@ -25,12 +26,14 @@ Int64 TStream::CopyFrom(TStream* source, Int64 count) {
     source->SetPosition(0);
     count = source->Size();
   }
+  if (count < 0) throw EReadError(SReadError);
   const Int64 total = count;
-  Byte buf[64 * 1024];
+  std::vector<Byte> buf(static_cast<size_t>(std::min<Int64>(count, 0xF000)));
   while (count > 0) {
-    const auto n = static_cast<Integer>(std::min<Int64>(count, sizeof buf));
-    source->ReadBuffer(buf, n);
-    WriteBuffer(buf, n);
+    const auto n = static_cast<Integer>(std::min<Int64>(count, static_cast<Int64>(buf.size())));
+    const Integer got = source->Read(buf.data(), n);
+    if (got > 0) WriteBuffer(buf.data(), got);
+    if (got != n) throw EReadError(SReadError);
     count -= n;
   }
   return total;
@@ -47,7 +50,7 @@ void TStream::SetSize(Int64) {}
 
 Integer TMemoryStream::Read(void* buffer, Integer count) {
   const Int64 size = Size();
-  if (count <= 0 || position_ >= size) return 0;
+  if (count <= 0 || position_ < 0 || position_ >= size) return 0;
   const auto n = static_cast<Integer>(std::min<Int64>(count, size - position_));
   std::memcpy(buffer, data_.data() + position_, static_cast<size_t>(n));
   position_ += n;
@@ -55,7 +58,8 @@ Integer TMemoryStream::Read(void* buffer, Integer count) {
 }
 
 Integer TMemoryStream::Write(const void* buffer, Integer count) {
-  if (count <= 0) return 0;
+  if (count <= 0 || position_ < 0) return 0;
+  if (position_ > std::numeric_limits<Integer>::max() - count) throw EStreamError(SMemoryStreamError);
   const Int64 end = position_ + count;
   if (end > static_cast<Int64>(data_.size())) {
     try {
@@ -73,8 +77,7 @@ Int64 TMemoryStream::Seek(Int64 offset, TSeekOrigin origin) {
   Int64 base = 0;
   if (origin == soCurrent) base = position_;
   else if (origin == soEnd) base = Size();
-  const Int64 pos = base + offset;
-  if (pos >= 0 && pos <= std::numeric_limits<Integer>::max()) position_ = pos;
+  if (__builtin_add_overflow(base, offset, &position_)) position_ = offset < 0 ? -1 : std::numeric_limits<Int64>::max();
   return position_;
 }
 
@@ -104,6 +107,28 @@ void TMemoryStream::LoadFromStream(TStream* source) {
 
 void TMemoryStream::SaveToStream(TStream* dest) {
   if (!data_.empty()) dest->WriteBuffer(data_.data(), static_cast<Integer>(data_.size()));
+}
+
+void TMemoryStream::LoadFromFile(const String& fileName) {
+  TFileStream* f = new TFileStream(fileName, fmOpenRead | fmShareDenyWrite);
+  try {
+    LoadFromStream(f);
+  } catch (...) {
+    f->Free();
+    throw;
+  }
+  f->Free();
+}
+
+void TMemoryStream::SaveToFile(const String& fileName) {
+  TFileStream* f = new TFileStream(fileName, fmCreate);
+  try {
+    SaveToStream(f);
+  } catch (...) {
+    f->Free();
+    throw;
+  }
+  f->Free();
 }
 
 }  // namespace vcl

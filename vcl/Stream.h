@@ -20,11 +20,15 @@ class TStream : public TObject {
   // Moves the position; the result is the new position.
   virtual Int64 Seek(Int64 offset, TSeekOrigin origin) = 0;
 
-  // Move exactly count bytes or raise EReadError / EWriteError.
+  // Move exactly count bytes or raise EReadError "Stream read error" /
+  // EWriteError "Stream write error"; a count of 0 moves nothing and never
+  // fails.
   void ReadBuffer(void* buffer, Integer count);
   void WriteBuffer(const void* buffer, Integer count);
   // Copies exactly count bytes from source's position (count 0: the whole of
-  // source, from its start); raises EReadError when fewer are there.
+  // source, from its start); raises EReadError when fewer are there (or for
+  // a negative count), after writing what it could read. The result is the
+  // count copied.
   Int64 CopyFrom(TStream* source, Int64 count);
 
   Int64 Position() { return Seek(0, soCurrent); }
@@ -48,12 +52,18 @@ class TMemoryStream : public TStream {
   const Byte* Memory() const { return data_.data(); }
   Byte* Memory() { return data_.data(); }
   void Clear();
+  // The whole of source, from its start; the position goes to 0.
   void LoadFromStream(TStream* source);
+  // The whole of this stream, at dest's position.
   void SaveToStream(TStream* dest);
+  // Through a TFileStream (vcl/FileStream.h), with its errors.
+  void LoadFromFile(const String& fileName);
+  void SaveToFile(const String& fileName);
 
  private:
   std::vector<Byte> data_;  // the stream's bytes; size() is the stream's size
-  Int64 position_ = 0;      // may lie past the end; a write there fills the gap with zeros
+  Int64 position_ = 0;      // may lie past the end (a write there fills the gap with
+                            // zeros) or before the start (nothing moves there)
 };
 
 }  // namespace vcl

@@ -31,3 +31,5 @@ inline void ClearFailures() { session::ClearFailures(); }
 inline void AdvanceClock(std::int64_t ms) { session::AdvanceClock(ms); }
 
 }  // namespace win::driver
+
+#include "win/driver_files.h"
