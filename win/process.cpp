@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "win/driver_process.h"
+#include "win/error.h"
 #include "win/session.h"
 
 namespace win {
@@ -24,6 +25,7 @@ struct Processes : Service {
   DWORD own = 0;                             // this program's process
   DWORD gui = 0;                             // this program's GUI thread
   DWORD running = 0;                         // the thread whose code runs first (the GUI thread)
+  std::map<DWORD, DWORD> lastErrors;         // the last-error codes of threads not running now
 
   Processes() {
     own = NewHandle();
@@ -89,9 +91,23 @@ std::string ProcessName(DWORD pid) {
 std::vector<DWORD> LiveThreads() { return State().threadOrder; }
 std::vector<DWORD> LiveProcesses() { return State().processOrder; }
 
-ThreadScope::ThreadScope(DWORD tid) : saved_(RunningThread()) { fast.running = tid; }
+// Each thread has its own last-error code: switching threads switches it.
+ThreadScope::ThreadScope(DWORD tid) : saved_(RunningThread()) {
+  if (tid == saved_) return;
+  auto& errors = State().lastErrors;
+  errors[saved_] = GetLastError();
+  SetLastError(errors[tid]);
+  fast.running = tid;
+}
+
 ThreadScope::~ThreadScope() {
-  if (fast.generation == detail::generation) fast.running = saved_;
+  if (fast.generation != detail::generation) return;
+  const DWORD tid = fast.running;
+  if (tid == saved_) return;
+  auto& errors = State().lastErrors;
+  errors[tid] = GetLastError();
+  SetLastError(errors[saved_]);
+  fast.running = saved_;
 }
 
 }  // namespace session

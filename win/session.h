@@ -4,6 +4,15 @@
 // struct derived from Service, made on first use within the running session
 // and destroyed, newest first, when the session ends. A service is told when
 // a window, thread or process dies so that it can drop what that one held.
+//
+// The services of the session core, one file each: process (processes and
+// threads), winclass (window classes), window (the window tree, text,
+// lookup, destruction), geometry, winpos (placement, z-order, show states),
+// activation (enabling, the foreground), message (queues and the loop),
+// defwnd (the default procedure), timer, clock, wait (waiting for work),
+// keyboard (focus, keys), mouse (cursor, capture), hotkey, winevent,
+// dialog, controls, msgbox, module, resource. What a user or another
+// program does to them is the driver's (win/driver.h).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -25,6 +25,7 @@ void Free(Window* w) {
     if (Window* c = Find(k)) Free(c);
   Unlink(w);
   w->cls->windows--;
+  m.perProcess[w->pid]--;
   const HWND h = w->hwnd;
   if (m.lastHwnd == h) {
     m.lastHwnd = 0;
@@ -202,6 +203,12 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     return 0;
   }
   auto& m = Windows();
+  WNDPROC proc = std::move(m.nextProc);
+  m.nextProc = nullptr;
+  if (m.perProcess[pid] >= kWindowLimit) {
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return 0;
+  }
   Window* p = nullptr;
   HWND owner = 0;
   if (style & WS_CHILD) {
@@ -252,11 +259,12 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   w->exStyle = topLevel ? exStyle : (exStyle & ~WS_EX_TOPMOST);
   w->menu = menu;
   w->rect = {x, y, x + width, y + height};
-  w->proc = cls->proc;
-  w->procId = cls->procId;
+  w->proc = proc ? std::move(proc) : cls->proc;
+  w->procId = proc ? NewHandle() : cls->procId;
   w->instance = instance;
   w->extra.assign(static_cast<size_t>(cls->wndExtra), 0);
   cls->windows++;
+  m.perProcess[pid]++;
   const HWND h = w->hwnd;
   m.windows[h] = std::move(rec);
   // A top-level window starts on top of its band; a child below its

@@ -73,12 +73,17 @@ struct Window {
   bool dead = false;              // gone from the session; freed when its last call returns
 };
 
+// The most windows one process may have; CreateWindowEx fails beyond it.
+inline constexpr int kWindowLimit = 10000;
+
 struct WindowManager : Service {
   std::unordered_map<HWND, std::unique_ptr<Window>> windows;  // live windows by handle
   std::vector<std::unique_ptr<Window>> zombies;  // destroyed while their procedure ran; freed when it returns
   HWND desktop = 0;                              // the desktop window, parent of top-level windows
   HWND foreground = 0;                           // the active (foreground) window, or 0
   int cascade = 0;                               // next CW_USEDEFAULT position step
+  std::unordered_map<DWORD, int> perProcess;     // live windows of each process
+  WNDPROC nextProc;                              // the driver's procedure for the next window made
   HWND lastHwnd = 0;                             // the handle Find answered last...
   Window* lastWindow = nullptr;                  // ...and its window (cleared when it dies)
 
