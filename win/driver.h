@@ -13,6 +13,7 @@
 #include "win/driver_input.h"
 #include "win/driver_process.h"
 #include "win/driver_script.h"
+#include "win/driver_shell.h"
 #include "win/driver_window.h"
 #include "win/driver_winevent.h"
 #include "win/session.h"
