@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "win/driver_class.h"
 #include "win/driver_hotkey.h"
 #include "win/driver_input.h"
 #include "win/driver_process.h"
