@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "win/driver_class.h"
 #include "win/driver_clipboard.h"
 #include "win/driver_dialog.h"
 #include "win/driver_hotkey.h"
