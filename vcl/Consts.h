@@ -50,6 +50,7 @@ inline constexpr const char SUnresolvedReference[] = "Unresolved reference to '%
 inline constexpr const char SParentRequired[] = "Control '%s' has no parent window";
 inline constexpr const char SCannotFocus[] = "Cannot focus a disabled or invisible window";
 inline constexpr const char SVisibleChanged[] = "Cannot change Visible in OnShow or OnHide";
+inline constexpr const char SResNotFound[] = "Resource %s not found";
 inline constexpr const char SCannotShowModal[] = "Cannot make a visible window modal";
 inline constexpr const char SCannotOpenClipboard[] = "Cannot open clipboard";
 inline constexpr const char SOutOfMemory[] = "Out of memory";

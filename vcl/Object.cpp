@@ -30,7 +30,12 @@ TObject* TMetaClass::Create(TObject* arg) const {
   if (!factory) throw EInvalidOperation("Cannot create an instance of abstract class " + name);
   TObject* obj = factory(arg);
   if (!obj) throw EInvalidOperation("Cannot create an instance of class " + name);
-  obj->AfterConstruction();
+  try {
+    obj->AfterConstruction();
+  } catch (...) {
+    obj->Free();
+    throw;
+  }
   return obj;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "vcl/Types.h"
@@ -71,6 +72,21 @@ class TObject {
  protected:
   virtual ~TObject() = default;
 };
+
+// Makes a T with new and completes it as the virtual constructor does
+// (AfterConstruction: a form reads its resource there); when that raises,
+// the object is freed again and the exception passes on.
+template <class T, class... A>
+T* New(A&&... args) {
+  T* obj = new T(std::forward<A>(args)...);
+  try {
+    obj->AfterConstruction();
+  } catch (...) {
+    obj->Free();
+    throw;
+  }
+  return obj;
+}
 
 // Frees p when it is not nil.
 inline void FreeObject(TObject* p) {

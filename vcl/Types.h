@@ -23,4 +23,23 @@ using TShortCut = Word;             // key in the low byte, $2000 Shift, $4000 C
 using TColor = Integer;
 using TCursor = SmallInt;
 
+// A point and a rectangle, as the platform lays them out: Right and Bottom
+// lie one past the last column and row.
+struct TPoint {
+  Integer X = 0;
+  Integer Y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+struct TRect {
+  Integer Left = 0;
+  Integer Top = 0;
+  Integer Right = 0;
+  Integer Bottom = 0;
+  Integer Width() const { return Right - Left; }
+  Integer Height() const { return Bottom - Top; }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+inline constexpr TPoint Point(Integer x, Integer y) { return {x, y}; }
+inline constexpr TRect Rect(Integer left, Integer top, Integer right, Integer bottom) { return {left, top, right, bottom}; }
+
 }  // namespace vcl

@@ -1,0 +1,237 @@
+#include "vcl/Control.h"
+
+#include <algorithm>
+
+#include "vcl/Consts.h"
+#include "vcl/Exception.h"
+#include "vcl/Form.h"
+#include "vcl/SysUtils.h"
+#include "vcl/WinControl.h"
+#include "win/message.h"
+#include "win/mouse.h"
+
+namespace vcl {
+
+namespace {
+
+void DeclareControl(TMetaClass& meta) {
+  Publish<TControl>(meta)
+      .Property("Left", &TControl::Left, &TControl::SetLeft)
+      .Property("Top", &TControl::Top, &TControl::SetTop)
+      .Property("Width", &TControl::Width, &TControl::SetWidth)
+      .Property("Height", &TControl::Height, &TControl::SetHeight)
+      .Property("Align", &TControl::Align, &TControl::SetAlign)
+      .Default(alNone)
+      .Property("Caption", &TControl::Caption, &TControl::SetCaption)
+      .Property("Color", &TControl::Color, &TControl::SetColor)
+      .Default(clWindow)
+      .Idents(ColorIdents())
+      .Stored(&TControl::IsColorStored)
+      .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled)
+      .Default(true)
+      .Property("Font", &TControl::Font, &TControl::SetFont)
+      .Stored(&TControl::IsFontStored)
+      .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
+      .Default(true)
+      .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
+      .Default(true)
+      .Property("Hint", &TControl::Hint, &TControl::SetHint)
+      .Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+      .Default(false)
+      .Property("Visible", &TControl::Visible, &TControl::SetVisible)
+      .Default(true)
+      .Property("OnClick", &TControl::OnClick, &TControl::SetOnClick);
+  Messages<TControl>(meta)
+      .On(win::WM_LBUTTONDOWN, &TControl::WMLButtonDown)
+      .On(win::WM_LBUTTONUP, &TControl::WMLButtonUp);
+}
+
+}  // namespace
+
+KB_IMPLEMENT_CLASS(TControl, DeclareControl)
+KB_IMPLEMENT_CLASS(TGraphicControl, nullptr)
+
+TControl::TControl(TComponent* owner) : TComponent(owner), font_(new TFont()) {
+  font_->SetOnChange([this](TObject*) { FontChanged(); });
+}
+
+TControl::~TControl() {
+  detail::ReleaseMouseCapture(this);
+  if (parent_) parent_->RemoveControl(this);
+  font_->Free();
+}
+
+void TControl::SetParent(TWinControl* value) {
+  if (value == parent_) return;
+  if (value == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  if (auto* self = Cast<TWinControl>(this))
+    for (TWinControl* p = value; p; p = p->parent_)
+      if (p == self) throw EInvalidOperation("A control cannot have one of its children as its parent");
+  if (parent_) parent_->RemoveControl(this);
+  if (value) value->InsertControl(this);
+}
+
+void TControl::SetBounds(Integer left, Integer top, Integer width, Integer height) {
+  StoreBounds(left, top, width, height);
+}
+
+void TControl::StoreBounds(Integer left, Integer top, Integer width, Integer height) {
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  const bool resized = width != width_ || height != height_;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (resized)
+    if (auto* w = Cast<TWinControl>(this)) w->Realign();
+  RequestAlign();
+}
+
+TRect TControl::ClientRect() { return {0, 0, width_, height_}; }
+
+void TControl::SetClientWidth(Integer value) { SetWidth(width_ - ClientWidth() + value); }
+void TControl::SetClientHeight(Integer value) { SetHeight(height_ - ClientHeight() + value); }
+
+TPoint TControl::ClientOrigin() {
+  if (!parent_) throw EInvalidOperation(Format(SParentRequired, {Name()}));
+  TPoint p = parent_->ClientOrigin();
+  return {p.X + left_, p.Y + top_};
+}
+
+TPoint TControl::ClientToScreen(const TPoint& p) {
+  const TPoint o = ClientOrigin();
+  return {p.X + o.X, p.Y + o.Y};
+}
+
+TPoint TControl::ScreenToClient(const TPoint& p) {
+  const TPoint o = ClientOrigin();
+  return {p.X - o.X, p.Y - o.Y};
+}
+
+void TControl::SetText(const String& value) { text_ = value; }
+
+void TControl::SetVisible(bool value) {
+  if (value == visible_) return;
+  visible_ = value;
+  RequestAlign();
+}
+
+void TControl::Show() { SetVisible(true); }
+
+void TControl::SetEnabled(bool value) { enabled_ = value; }
+
+void TControl::SetAlign(TAlign value) {
+  if (value == align_) return;
+  align_ = value;
+  RequestAlign();
+}
+
+void TControl::SetColor(TColor value) {
+  if (value == color_ && !parentColor_) return;
+  color_ = value;
+  if (!followingParent_) parentColor_ = false;
+  ColorChanged();
+  if (auto* w = Cast<TWinControl>(this)) {
+    for (TControl* c : w->controls_) c->ParentColorChanged();
+    for (TWinControl* c : w->winControls_) c->ParentColorChanged();
+  }
+}
+
+void TControl::SetParentColor(bool value) {
+  if (value == parentColor_) return;
+  parentColor_ = value;
+  if (value) ParentColorChanged();
+}
+
+void TControl::ParentColorChanged() {
+  if (!parentColor_ || !parent_) return;
+  followingParent_ = true;
+  SetColor(parent_->color_);
+  followingParent_ = false;
+}
+
+void TControl::SetParentFont(bool value) {
+  if (value == parentFont_) return;
+  parentFont_ = value;
+  if (value) ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+  if (!parentFont_ || !parent_) return;
+  followingParent_ = true;
+  font_->Assign(parent_->font_);
+  followingParent_ = false;
+}
+
+void TControl::FontChanged() {
+  if (!followingParent_) parentFont_ = false;
+  if (auto* w = Cast<TWinControl>(this)) {
+    for (TControl* c : w->controls_) c->ParentFontChanged();
+    for (TWinControl* c : w->winControls_) c->ParentFontChanged();
+  }
+}
+
+void TControl::Click() {
+  if (onClick_) onClick_(this);
+}
+
+void TControl::BringToFront() {
+  if (!parent_) return;
+  auto& list = parent_->controls_;
+  std::erase(list, this);
+  list.push_back(this);
+}
+
+void TControl::SendToBack() {
+  if (!parent_) return;
+  auto& list = parent_->controls_;
+  std::erase(list, this);
+  list.insert(list.begin(), this);
+}
+
+win::LRESULT TControl::Perform(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+  TMessage m{msg, wParam, lParam, 0};
+  WndProc(m);
+  return m.Result;
+}
+
+void TControl::WndProc(TMessage& message) { Dispatch(message); }
+
+void TControl::Dispatch(TMessage& message) {
+  if (!DispatchTo(this, message)) DefaultHandler(message);
+}
+
+void TControl::WMLButtonDown(TMessage& message) {
+  DefaultHandler(message);
+  detail::SetMouseCapture(this);
+  clicked_ = true;
+}
+
+void TControl::WMLButtonUp(TMessage& message) {
+  DefaultHandler(message);
+  detail::ReleaseMouseCapture(this);
+  if (!clicked_) return;
+  clicked_ = false;
+  const TRect r = ClientRect();
+  const int x = win::GET_X_LPARAM(message.LParam), y = win::GET_Y_LPARAM(message.LParam);
+  if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) Click();  // may free the control
+}
+
+TComponent* TControl::GetParentComponent() const { return parent_; }
+
+void TControl::SetParentComponent(TComponent* value) {
+  if (auto* w = Cast<TWinControl>(value)) SetParent(w);
+}
+
+void TControl::Loaded() {
+  TComponent::Loaded();
+  ParentFontChanged();
+  ParentColorChanged();
+  RequestAlign();
+}
+
+void TControl::RequestAlign() {
+  if (align_ != alNone && parent_) parent_->Realign();
+}
+
+}  // namespace vcl
