@@ -140,8 +140,8 @@ void TCustomForm::DoClose(TCloseAction& action) {
 
 void TCustomForm::Loaded() {
   TWinControl::Loaded();
-  if (pendingClientWidth_) SetClientWidth(*std::exchange(pendingClientWidth_, std::nullopt));
-  if (pendingClientHeight_) SetClientHeight(*std::exchange(pendingClientHeight_, std::nullopt));
+  if (pendingClientWidth_) TWinControl::SetClientWidth(*std::exchange(pendingClientWidth_, std::nullopt));
+  if (pendingClientHeight_) TWinControl::SetClientHeight(*std::exchange(pendingClientHeight_, std::nullopt));
   if (pendingVisible_ && !creating_) SetVisible(*std::exchange(pendingVisible_, std::nullopt));
 }
 
