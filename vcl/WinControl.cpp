@@ -146,6 +146,9 @@ void detail::ReleaseMouseCapture(TControl* control) {
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
+  // Out of the parent while still a windowed control (TControl's destructor
+  // no longer knows it as one).
+  if (parent_) parent_->RemoveControl(this);
   // The children go with their parent, whoever owns them.
   while (!winControls_.empty() || !controls_.empty()) {
     TControl* c = !winControls_.empty() ? static_cast<TControl*>(winControls_.back()) : controls_.back();
@@ -306,13 +309,11 @@ void TWinControl::InsertControl(TControl* control) {
 void TWinControl::RemoveControl(TControl* control) {
   if (TCustomForm* f = GetParentForm(this)) f->ControlRemoved(control);
   detail::ReleaseMouseCapture(control);
-  if (auto* w = Cast<TWinControl>(control)) {
-    w->DestroyHandle();
-    std::erase(winControls_, w);
-    std::erase(tabList_, w);
-  } else {
-    std::erase(controls_, control);
-  }
+  if (auto* w = Cast<TWinControl>(control)) w->DestroyHandle();
+  // By address: a control being destroyed may no longer tell its class.
+  std::erase(controls_, control);
+  std::erase_if(winControls_, [control](TWinControl* w) { return w == control; });
+  std::erase_if(tabList_, [control](TWinControl* w) { return w == control; });
   control->parent_ = nullptr;
   if (control->Align() != alNone) Realign();
 }

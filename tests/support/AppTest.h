@@ -50,6 +50,16 @@ inline void RegisterFormResource(std::string_view text) {
                                                      static_cast<size_t>(out.Size()))));
 }
 
+// The text with each "\n" as the CRLF that text forms use.
+inline std::string Crlf(std::string_view text) {
+  std::string s;
+  for (char c : text) {
+    if (c == '\n') s += '\r';
+    s += c;
+  }
+  return s;
+}
+
 // What a message box shows, read through its windows.
 struct BoxContents {
   std::string caption;

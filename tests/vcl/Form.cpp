@@ -13,7 +13,9 @@
 #include "AppTest.h"
 #include "MessageLog.h"
 #include "vcl/Application.h"
+#include "vcl/FormConvert.h"
 #include "vcl/Screen.h"
+#include "vcl/Writer.h"
 #include "win/activation.h"
 #include "win/dialog.h"
 #include "win/driver.h"
@@ -634,6 +636,110 @@ TEST_F(Forms, AnExceptionInOnCreateIsReportedAndTheFormIsStillMade) {
   EXPECT_EQ(box.buttons, std::vector<int>{win::IDOK});
   EXPECT_EQ(Application->MainForm(), f);
   EXPECT_EQ(win::driver::ScriptLeft(), 0u);
+}
+
+TEST_F(Forms, AFormIsWrittenWithItsControlsUnderTheirParentsThenItsComponents) {
+  TfrmProbe* f = Make();
+  auto* box = new TProbeEdit(f);
+  box->SetName("pnlBox");
+  box->SetBounds(1, 2, 30, 40);
+  box->SetParent(f);
+  auto* inner = new TProbeButton(f);
+  inner->SetName("btnInner");
+  inner->SetParent(box);
+  inner->Font()->SetName("Courier New");  // its own font is written, the others follow the form
+  auto* thing = new TComponent(f);
+  thing->SetName("cmpThing");
+  auto* stranger = new TProbeButton(Application);  // owned elsewhere: not the form's to write
+  stranger->SetName("btnStranger");
+  stranger->SetParent(f);
+
+  TMemoryStream bin, text;
+  {
+    TWriter w(&bin, 4096);
+    w.WriteRootComponent(f);
+  }
+  bin.SetPosition(0);
+  ObjectBinaryToText(&bin, &text);
+  const std::string written(reinterpret_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+  EXPECT_EQ(written, kbtest::Crlf(R"(object frmProbe: TfrmProbe
+  Left = 10
+  Top = 20
+  Width = 175
+  Height = 105
+  Caption = 'Probe'
+  Color = clBtnFace
+  Font.Charset = RUSSIAN_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'Tahoma'
+  Font.Style = [fsBold]
+  OnKeyDown = FormKeyDown
+  BorderIcons = [biSystemMenu, biMinimize]
+  BorderStyle = bsSingle
+  ClientHeight = 80
+  ClientWidth = 169
+  Position = poScreenCenter
+  OnClose = FormClose
+  OnCreate = FormCreate
+  OnDestroy = FormDestroy
+  OnShow = FormShow
+  object btnCancel: TProbeButton
+    Left = 88
+    Top = 48
+    Width = 75
+    Height = 25
+    Caption = 'Cancel'
+    TabOrder = 2
+    TabStop = True
+    Cancel = True
+    ModalResult = 2
+  end
+  object btnOK: TProbeButton
+    Left = 8
+    Top = 48
+    Width = 75
+    Height = 25
+    Caption = 'OK'
+    TabOrder = 1
+    TabStop = True
+    Default = True
+    ModalResult = 1
+  end
+  object edtKey: TProbeEdit
+    Left = 8
+    Top = 8
+    Width = 153
+    Height = 21
+    TabOrder = 0
+    TabStop = True
+  end
+  object pnlBox: TProbeEdit
+    Left = 1
+    Top = 2
+    Width = 30
+    Height = 40
+    TabOrder = 3
+    TabStop = True
+    object btnInner: TProbeButton
+      Left = 0
+      Top = 0
+      Width = 0
+      Height = 0
+      Font.Charset = RUSSIAN_CHARSET
+      Font.Color = clWindowText
+      Font.Height = -11
+      Font.Name = 'Courier New'
+      Font.Style = [fsBold]
+      ParentFont = False
+      TabOrder = 0
+      TabStop = True
+    end
+  end
+  object cmpThing: TComponent
+  end
+end
+)"));
 }
 
 }  // namespace
