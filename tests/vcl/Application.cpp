@@ -15,6 +15,8 @@
 #include "win/activation.h"
 #include "win/dialog.h"
 #include "win/driver.h"
+#include "win/hotkey.h"
+#include "win/keyboard.h"
 #include "win/message.h"
 #include "win/module.h"
 #include "win/msgbox.h"
@@ -123,7 +125,8 @@ TEST_F(Applications, TheFirstFormBecomesTheMainFormAfterItsConstructionAndFormsG
     launcherShown = win::IsWindowVisible(frmLauncher->Handle()) && win::GetForegroundWindow() == frmLauncher->Handle();
     frmHotKeys->Show();
   });
-  win::driver::Then([] { win::SendMessageA(frmLauncher->Handle(), win::WM_SYSCOMMAND, win::SC_CLOSE, 0); });
+  win::driver::Then([] { frmLauncher->Show(); });
+  win::driver::ThenPress(win::VK_F4, win::MOD_ALT);
   g_log.clear();
   Application->Run();
   EXPECT_TRUE(launcherShown);
