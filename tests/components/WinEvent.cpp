@@ -1,6 +1,7 @@
 #include "components/WinEvent.h"
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -552,11 +553,12 @@ TEST_F(WinEvents, AFailedClassNameReadNamesNoClass) {
   rec.Wire(e, false);
   e->SetActive(true);
   const HWND box = driver::CreateWindow({.className = "#32770", .text = "Check", .style = WS_POPUP});
-  // A static of ours whose text read makes the next class-name read fail.
+  // A static of ours that answers an empty text but leaves "Button" in the
+  // reader's buffer, and makes the next class-name read fail.
   const WNDPROC arming = [](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
     if (msg != WM_GETTEXT) return DefWindowProcA(h, msg, wp, lp);
     driver::FailCall("GetClassNameA", ERROR_INVALID_WINDOW_HANDLE);
-    reinterpret_cast<char*>(lp)[0] = 0;
+    std::strcpy(reinterpret_cast<char*>(lp), "Button");
     return 0;
   };
   ASSERT_NE(driver::CreateWindow({.className = "Static", .style = WS_CHILD, .parent = box, .id = 20, .proc = arming}),
@@ -567,7 +569,7 @@ TEST_F(WinEvents, AFailedClassNameReadNamesNoClass) {
   Raise(EVENT_SYSTEM_ALERT, box, OBJID_ALERT, ALERT_SYSTEM_QUERY);
   Pump();
   EXPECT_EQ(rec.alerts, (std::vector<Alert>{{saQuestion, static_cast<Integer>(box), "Check", "Really?", {vcl::mbOK}}}))
-      << "the edit whose class could not be read is no static";
+      << "the edit whose class could not be read is neither button nor static";
   driver::ClearFailures();
 }
 
