@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "win/activation.h"
+#include "win/gdi.h"
 #include "win/keyboard.h"
 #include "win/message.h"
 #include "win/window.h"
@@ -39,6 +40,17 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_ERASEBKGND: {
+      // The class brush, when the class has one.
+      const RECT r = ClientRect(w);
+      return w->cls->background && FillRect(static_cast<HDC>(wParam), &r, w->cls->background) ? 1 : 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;

@@ -20,10 +20,10 @@ TEST_F(HotKeys, PressedHotKeyPostsWmHotkeyAndNeverReachesTheFocus) {
   driver::PressKey(VK_F9, MOD_SHIFT);
   driver::PressKey('A', MOD_CONTROL | MOD_WIN);
   driver::PressKey(VK_F9);  // without Shift: an ordinary key
-  driver::ProcessMessages();
+  Pump();
   constexpr Expected atHost[] = {
-      {WM_HOTKEY, kWParam | kLParam, 1, MAKELPARAM(MOD_SHIFT, VK_F9)},
-      {WM_HOTKEY, kWParam | kLParam, 2, MAKELPARAM(MOD_CONTROL | MOD_WIN, 'A')},
+      {WM_HOTKEY, kPosted | kWParam | kLParam, 1, MAKELPARAM(MOD_SHIFT, VK_F9)},
+      {WM_HOTKEY, kPosted | kWParam | kLParam, 2, MAKELPARAM(MOD_CONTROL | MOD_WIN, 'A')},
   };
   auto downs = [&](UINT vk) {
     return std::count_if(log.Entries().begin(), log.Entries().end(), [&](const Seen& s) {

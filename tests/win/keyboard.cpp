@@ -15,20 +15,21 @@ using Keyboard = WindowTest;
 TEST_F(Keyboard, KeysGoToTheFocusWindow) {
   const HWND top = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   const HWND edit = Make(WS_CHILD | WS_VISIBLE, {0, 0, 50, 20}, top);
-  driver::ProcessMessages();
+  Pump();
   log.Clear();
   EXPECT_EQ(SetFocus(edit), top);
-  constexpr Expected focus[] = {{WM_KILLFOCUS, kAnyWindow}, {WM_SETFOCUS}};
+  constexpr Expected focus[] = {{WM_KILLFOCUS, kSent | kAnyWindow}, {WM_SETFOCUS, kSent}};
   log.Check(edit, focus, "focus to the child", true);
   EXPECT_EQ(GetFocus(), edit);
 
   driver::PressKey('Q');
   driver::PressKey('X', MOD_ALT);
-  driver::ProcessMessages();
+  Pump();
+  constexpr unsigned k = kPosted | kWParam;
   constexpr Expected keys[] = {
-      {WM_KEYDOWN, kWParam, 'Q'}, {WM_CHAR, kWParam, 'q'}, {WM_KEYUP, kWParam, 'Q'},
-      {WM_SYSKEYDOWN, kWParam, VK_MENU}, {WM_SYSKEYDOWN, kWParam, 'X'}, {WM_SYSCHAR, kWParam, 'x'},
-      {WM_SYSKEYUP, kWParam, 'X'}, {WM_SYSKEYUP, kWParam, VK_MENU},
+      {WM_KEYDOWN, k, 'Q'}, {WM_CHAR, k, 'q'}, {WM_KEYUP, k, 'Q'},
+      {WM_SYSKEYDOWN, k, VK_MENU}, {WM_SYSKEYDOWN, k, 'X'}, {WM_SYSCHAR, k, 'x'},
+      {WM_SYSKEYUP, k, 'X'}, {WM_SYSKEYUP, k, VK_MENU},
   };
   log.Check(edit, keys, "typing", true);
 

@@ -5,6 +5,7 @@
 
 #include "WindowFixture.h"
 #include "win/keyboard.h"
+#include "win/window_state.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using namespace kbtest;
 using Window = WindowTest;
 
 constexpr Expected kCreateVisible[] = {
-    {WM_NCCREATE}, {WM_CREATE}, {WM_SIZE, kWParam, SIZE_RESTORED}, {WM_MOVE},
+    {WM_NCCREATE, kSent}, {WM_CREATE, kSent}, {WM_SIZE, kSent | kWParam, SIZE_RESTORED}, {WM_MOVE, kSent},
     {WM_SHOWWINDOW, kWParam, TRUE}, {WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED},
     {WM_ACTIVATEAPP, kWParam, TRUE}, {WM_NCACTIVATE, kWParam, TRUE}, {WM_ACTIVATE, kWParam, WA_ACTIVE},
     {WM_SETFOCUS},
@@ -207,6 +208,18 @@ TEST_F(Window, EndingAProgramTakesItsWindows) {
   EXPECT_FALSE(IsWindow(foreign));
   EXPECT_EQ(messages, 0) << "a dead thread's windows get no message";
   EXPECT_FALSE(driver::EndProcess(session::OwnProcess()));
+}
+
+TEST_F(Window, AProcessHasAWindowLimit) {
+  int made = 0;
+  while (made <= session::kWindowLimit && CreateWindowExA(0, "TestWindow", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr))
+    ++made;
+  EXPECT_EQ(made, session::kWindowLimit);
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+  const auto other = driver::StartProgram("other.exe");
+  EXPECT_NE(driver::CreateWindow({.tid = other.tid, .style = WS_POPUP}), 0u) << "the limit is per process";
+  DestroyWindow(FindWindowA("TestWindow", nullptr));
+  EXPECT_NE(Make(WS_POPUP), 0u) << "a window destroyed makes room";
 }
 
 TEST_F(Window, DeadHandlesAreRefused) {

@@ -1,0 +1,43 @@
+// The screen: the session's pixel surface, of the screen's size (the desktop
+// window's rectangle). Pixels are 32-bit xRGB, 0x00RRGGBB in native byte
+// order with the top byte unused, in rows of `stride` bytes, top row first:
+// the layout of Cairo's CAIRO_FORMAT_RGB24, so a painter can draw straight
+// into the same memory.
+//
+// The windows paint it. PaintScreen fills it with the desktop colour, then
+// takes the visible windows bottom to top in z-order, each followed by its
+// children bottom to top: the frame, caption and menu bar are drawn in the
+// system colours, then the window gets WM_PAINT. BeginPaint sends it
+// WM_ERASEBKGND, whose default fills the client area with the class brush;
+// a window that answers WM_PAINT without BeginPaint gets its class brush all
+// the same. A later window covers an earlier one, so every pixel shows the
+// topmost window there.
+#pragma once
+#include <cstdint>
+
+#include "win/types.h"
+
+namespace win {
+
+struct ScreenPixels {
+  std::uint32_t* data = nullptr;  // the first pixel of the top row
+  int width = 0;                  // pixels per row
+  int height = 0;                 // rows
+  int stride = 0;                 // bytes from one row to the next
+};
+
+namespace session {
+
+// Paints the screen afresh (see above) and answers its pixels. While it
+// runs, a call from a window's painting does nothing but answer the pixels.
+ScreenPixels PaintScreen();
+// The pixels as they stand, sized to the screen (a change of size clears them).
+ScreenPixels ScreenSurface();
+// True while PaintScreen runs.
+bool ScreenPainting();
+// True when hwnd is the window PaintScreen has paint now and it has not
+// begun painting yet; marks it begun (BeginPaint).
+bool TakePaint(HWND hwnd);
+
+}  // namespace session
+}  // namespace win
