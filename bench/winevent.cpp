@@ -13,7 +13,7 @@
 namespace {
 
 using namespace win;
-using namespace winevent;
+using namespace kb;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kEvents = 1000000;
@@ -31,7 +31,7 @@ constexpr DWORD kEventOf[kInstances] = {
 
 int main() {
   driver::StartSession();
-  Initialize();
+  InitializeWinEvent();
   const driver::Program other = driver::StartProgram("other.exe");
   auto* owner = new vcl::TComponent(nullptr);
   long long handled = 0;
@@ -64,7 +64,7 @@ int main() {
 
   const size_t dropped = driver::DroppedWinEvents();
   owner->Free();
-  Finalize();
+  FinalizeWinEvent();
   driver::EndSession();
   std::printf("events=%d instances=%d handled=%lld dropped=%zu\n", kEvents, kInstances, handled, dropped);
   std::printf("total_ms=%.1f\n", ns / 1e6);

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "SessionTest.h"
+#include "vcl/FormConvert.h"
+#include "vcl/Reader.h"
+#include "vcl/Stream.h"
 #include "vcl/TypInfo.h"
+#include "vcl/Writer.h"
 #include "win/clock.h"
 #include "win/dialog.h"
 #include "win/driver_dialog.h"
@@ -19,7 +23,7 @@
 namespace {
 
 using namespace win;
-using namespace winevent;
+using namespace kb;
 using vcl::TMsgDlgButtons;
 using vcl::TMsgDlgBtn;
 
@@ -150,7 +154,7 @@ class WinEvents : public kbtest::SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    winevent::Initialize();
+    kb::InitializeWinEvent();
     owner = new vcl::TComponent(nullptr);
     other = driver::StartProgram("other.exe");
   }
@@ -180,6 +184,16 @@ class WinEvents : public kbtest::SessionTest {
   }
   void Raise(DWORD event, HWND w = 0, LONG o = 0, LONG c = 0) { driver::RaiseWinEvent(other.tid, event, w, o, c); }
   void Pump() { driver::ProcessMessages(); }
+  // The text form of a component, with plain line ends.
+  static std::string FormText(vcl::TComponent* c) {
+    vcl::TMemoryStream bin, text;
+    vcl::TWriter(&bin, 1024).WriteRootComponent(c);
+    bin.SetPosition(0);
+    vcl::ObjectBinaryToText(&bin, &text);
+    std::string s(reinterpret_cast<const char*>(text.Memory()), text.Size());
+    std::erase(s, '\r');
+    return s;
+  }
 
   vcl::TComponent* owner = nullptr;
   driver::Program other;
@@ -743,41 +757,63 @@ TEST_F(WinEvents, PublishedPropertiesAndHowAFormStoresThem) {
       "OnObjectLocationChange", "OnObjectNameChange", "OnObjectValueChange"};
   EXPECT_EQ(names, want);
 
+  // What a form stores: Active only when True, both skip flags always.
   Probe* e = Make();
-  EXPECT_TRUE(vcl::IsDefaultValue(e, "Active"));
-  EXPECT_FALSE(vcl::IsDefaultValue(e, "SkipOwnProcess")) << "written even when False";
-  EXPECT_FALSE(vcl::IsDefaultValue(e, "SkipOwnThread"));
-  EXPECT_TRUE(vcl::IsDefaultValue(e, "OnSystemAlert"));
+  e->SetName("cmpWinEvent");
+  EXPECT_EQ(FormText(e), "object cmpWinEvent: TWinEvent\n  SkipOwnProcess = False\n  SkipOwnThread = False\nend\n");
+  e->SetDesigning(true);
+  e->SetActive(true);
+  e->SetSkipOwnThread(true);
+  EXPECT_EQ(FormText(e),
+            "object cmpWinEvent: TWinEvent\n  Active = True\n  SkipOwnProcess = False\n  SkipOwnThread = True\nend\n");
+  e->Free();
+}
 
-  // Read back in published order: Active hooks at once, a stored skip flag hooks again.
-  vcl::SetOrdProp(e, "Active", 1);
-  const HWINEVENTHOOK first = e->Hook();
-  ASSERT_TRUE(HookRecord(first));
-  EXPECT_EQ(HookRecord(first)->flags, 0u);
-  vcl::SetOrdProp(e, "SkipOwnProcess", 1);
-  vcl::SetOrdProp(e, "SkipOwnThread", 0);
-  EXPECT_NE(e->Hook(), first);
-  EXPECT_EQ(driver::WinEventHooks().size(), 1u);
-  EXPECT_EQ(HookRecord(e->Hook())->flags, WINEVENT_SKIPOWNPROCESS);
+TEST_F(WinEvents, AFormReadAtRunTimeHooksWhileItLoads) {
+  // Remembers whether the hook was up before loading ended.
+  struct Loading : Probe {
+    using Probe::Probe;
+    bool hookedBeforeLoaded = false;
+    void Loaded() override {
+      hookedBeforeLoaded = Hook() != 0;
+      Probe::Loaded();
+    }
+  };
+  auto* e = new Loading(owner);
+  const std::string text =
+      "object cmpWinEvent: TWinEvent\r\n  Active = True\r\n  SkipOwnProcess = True\r\n  SkipOwnThread = False\r\nend\r\n";
+  vcl::TMemoryStream in, bin;
+  in.WriteBuffer(text.data(), static_cast<Integer>(text.size()));
+  in.SetPosition(0);
+  vcl::ObjectTextToBinary(&in, &bin);
+  bin.SetPosition(0);
+  vcl::TReader(&bin, 1024).ReadRootComponent(e);
+  EXPECT_TRUE(e->hookedBeforeLoaded);
+  EXPECT_TRUE(e->Active());
+  EXPECT_TRUE(e->SkipOwnProcess());
+  ASSERT_EQ(driver::WinEventHooks().size(), 1u);
+  EXPECT_EQ(driver::WinEventHooks()[0].hook, e->Hook());
+  EXPECT_EQ(driver::WinEventHooks()[0].flags, WINEVENT_SKIPOWNPROCESS) << "hooked again with the flag read after Active";
+  EXPECT_EQ(Listed(), std::vector<const void*>{e});
 }
 
 TEST_F(WinEvents, TheListOutlivesItsInstancesAtTheUnitsEnd) {
   Probe* e = Make(true);
   int heard = 0;
   e->SetOnObjectShow([&](TObject*, Integer, Integer, Integer) { ++heard; });
-  winevent::Finalize();
+  kb::FinalizeWinEvent();
   ASSERT_NE(ActiveWinEvents(), nullptr) << "an instance still refers to it";
   Raise(EVENT_OBJECT_SHOW, 1);
   Pump();
   EXPECT_EQ(heard, 1) << "the hook is not taken down by the unit's end";
   e->Free();  // as a form freed after the unit's end does
   EXPECT_EQ(ActiveWinEvents(), nullptr) << "gone with the last instance";
-  winevent::Finalize();
-  winevent::Initialize();
+  kb::FinalizeWinEvent();
+  kb::InitializeWinEvent();
   ASSERT_NE(ActiveWinEvents(), nullptr);
-  winevent::Finalize();
+  kb::FinalizeWinEvent();
   EXPECT_EQ(ActiveWinEvents(), nullptr) << "an empty list goes at once";
-  winevent::Initialize();
+  kb::InitializeWinEvent();
 }
 
 }  // namespace
