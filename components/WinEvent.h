@@ -54,8 +54,6 @@ using TMenuPopupEvent = vcl::TEvent<void(TObject* sender, Integer menuHandle)>;
 using TScrollingEvent = vcl::TEvent<void(TObject* sender, Integer windowHandle, TScrollingType scrollingType)>;
 using TObjectEvent = vcl::TEvent<void(TObject* sender, Integer objectHandle, Integer objectId, Integer childId)>;
 
-class TCustomWinEvent;
-
 // The unit's start-up: makes ActiveWinEvents. Called once, before any
 // instance becomes active (activation makes the list itself when it is not
 // there yet).
