@@ -23,4 +23,13 @@ using TShortCut = Word;             // key in the low byte, $2000 Shift, $4000 C
 using TColor = Integer;
 using TCursor = SmallInt;
 
+// A rectangle in pixels, right and bottom exclusive.
+struct TRect {
+  Integer Left = 0, Top = 0, Right = 0, Bottom = 0;
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+inline constexpr TRect Rect(Integer left, Integer top, Integer right, Integer bottom) {
+  return {left, top, right, bottom};
+}
+
 }  // namespace vcl
