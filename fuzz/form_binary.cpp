@@ -1,11 +1,21 @@
-// Feeds arbitrary bytes to the binary form reader, plain and resource
-// wrapped, and to the skipper: each must convert or raise EReadError,
-// never crash, hang or allocate without bound.
+// Feeds arbitrary bytes to the binary form readers: the conversions (plain
+// and resource wrapped), the skipper and TReader into a live component. Each
+// must read or raise the library's exception, never crash, hang or allocate
+// without bound.
 #include <cstddef>
 #include <cstdint>
 
+#include "vcl/Component.h"
 #include "vcl/Exception.h"
 #include "vcl/FormConvert.h"
+#include "vcl/Reader.h"
+
+// Objects of class TComponent can be made, so reading makes, names and
+// frees components too.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vcl::RegisterClass(vcl::TComponent::StaticClass());
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vcl;
@@ -32,5 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.SkipComponent(true);
   } catch (const EReadError&) {
   }
+  // Every error the reader may skip is skipped; what is left are stream
+  // errors and names a component cannot take.
+  in.SetPosition(0);
+  auto* root = new TComponent(nullptr);
+  try {
+    TReader reader(&in, 1024);
+    reader.SetOnError([](TReader*, const String&, bool& handled) { handled = true; });
+    reader.ReadRootComponent(root);
+  } catch (const EFilerError&) {
+  } catch (const EComponentError&) {
+  }
+  root->Free();
   return 0;
 }

@@ -60,5 +60,6 @@ inline constexpr const char SRangeError[] = "Range check error";
 inline constexpr const char SOperationAborted[] = "Operation aborted";
 inline constexpr const char SInvalidPointer[] = "Invalid pointer operation";
 inline constexpr const char SOSError[] = "System Error.  Code: %d.\n%s";
+inline constexpr const char SOleError[] = "OLE error %.8x";
 
 }  // namespace vcl

@@ -72,7 +72,9 @@ class TEvent<R(A...)> {
       if constexpr (std::is_void_v<R>) return;
       else return R();
     }
-    return (*code_)(std::forward<A>(args)...);
+    // Held for the call: the handler may free the object that holds this event.
+    const std::shared_ptr<const Function> code = code_;
+    return (*code)(std::forward<A>(args)...);
   }
 
   TObject* Target() const { return data_; }

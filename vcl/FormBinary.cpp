@@ -163,6 +163,16 @@ void TFormInput::FlushBuffer() {
   pos_ = end_ = 0;
 }
 
+void TFormInput::SetPosition(Int64 pos) {
+  if (pos >= origin_ && pos <= origin_ + end_) {
+    pos_ = static_cast<Integer>(pos - origin_);
+    return;
+  }
+  FlushBuffer();
+  stream_->SetPosition(pos);
+  origin_ = stream_->Position();
+}
+
 void TFormInput::Error(std::string_view what, Int64 at) const {
   throw EReadError(String(what) + " at offset " + std::to_string(at));
 }
@@ -458,7 +468,13 @@ void TFormInput::SkipValue() {
     case vaDate: Skip(8); break;
     case vaExtended: Skip(10); break;
     case vaString:
-    case vaIdent: Skip(ReadByte()); break;
+    case vaIdent: {
+      const Int64 at = Position();
+      const Byte n = ReadByte();
+      CheckLength(n, 1, at);
+      Skip(n);
+      break;
+    }
     case vaLString:
     case vaUTF8String:
     case vaBinary:

@@ -66,6 +66,8 @@ class TFormInput {
   Int64 Position() const { return origin_ + pos_; }
   // Seeks the stream to Position() and empties the buffer.
   void FlushBuffer();
+  // Goes back (or on) to a stream offset, as after a failed value.
+  void SetPosition(Int64 pos);
 
   void Read(void* buffer, Integer count);
   Byte ReadByte();

@@ -5,8 +5,10 @@
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
 #include "vcl/FileStream.h"
+#include "vcl/Reader.h"
 #include "vcl/Stream.h"
 #include "vcl/SysUtils.h"
+#include "vcl/Writer.h"
 
 namespace vcl {
 
@@ -283,7 +285,25 @@ Integer TStrings::CompareStrings(const String& a, const String& b) { return Ansi
 void TStrings::Error(const char* msg, Integer data) { throw EStringListError(Format(msg, {data})); }
 
 void TStrings::DefineProperties(TFiler* filer) {
-  // The "Strings" property of form streams goes here.
+  const auto read = [this](TReader* reader) {
+    reader->ReadListBegin();
+    BeginUpdate();
+    try {
+      Clear();
+      while (!reader->EndOfList()) Add(reader->ReadString());
+    } catch (...) {
+      EndUpdate();
+      throw;
+    }
+    EndUpdate();
+    reader->ReadListEnd();
+  };
+  const auto write = [this](TWriter* writer) {
+    writer->WriteListBegin();
+    for (Integer i = 0; i < GetCount(); ++i) writer->WriteString(Get(i));
+    writer->WriteListEnd();
+  };
+  filer->DefineProperty("Strings", read, write, GetCount() > 0);
 }
 
 // --- TStringList ------------------------------------------------------------

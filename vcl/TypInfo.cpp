@@ -245,4 +245,22 @@ bool IsDefaultValue(TObject* obj, const TPropInfo* prop) {
 }
 bool IsDefaultValue(TObject* obj, std::string_view name) { return IsDefaultValue(obj, Need(obj, name)); }
 
+bool IdentToInt(std::string_view ident, Integer& value, TIdentMap map) {
+  for (const auto& e : map)
+    if (detail::SameName(e.name, ident)) {
+      value = e.value;
+      return true;
+    }
+  return false;
+}
+
+bool IntToIdent(Integer value, String& ident, TIdentMap map) {
+  for (const auto& e : map)
+    if (e.value == value) {
+      ident = String(e.name);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace vcl

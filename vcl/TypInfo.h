@@ -118,6 +118,20 @@ String SetToString(TSet<E> set) {
   return SetToString(kEnumType<E>, set.Bits());
 }
 
+// Names for some values of an integer type (colours, cursors, character
+// sets). A property that declares them (PropertyBuilder::Idents) is written
+// to a form stream by name where its value has one, and read from a name or
+// a number.
+struct TIdentMapEntry {
+  Integer value;
+  std::string_view name;
+};
+using TIdentMap = std::span<const TIdentMapEntry>;
+// The value of ident (compared without case) in map; false when it has none.
+bool IdentToInt(std::string_view ident, Integer& value, TIdentMap map);
+// The name of value in map; false when it has none.
+bool IntToIdent(Integer value, String& ident, TIdentMap map);
+
 // One published property. The generic accessors take an object of the
 // publishing class (another raises EInvalidCast) and raise EPropertyError
 // "Invalid property value" when the property is of another kind or the value
@@ -137,6 +151,7 @@ struct TPropInfo {
   std::function<bool(TObject*)> stored;       // the stored predicate; empty: see storedValue
   bool storedValue = true;                    // the stored constant when there is no predicate
   bool readOnly = false;                      // published without a writer
+  TIdentMap idents;                           // tkInteger: names for some of its values
 
   TPropInfo() = default;
   TPropInfo(const TPropInfo&) = delete;
@@ -538,6 +553,12 @@ class PropertyBuilder : public Publish<T> {
   PropertyBuilder& Stored(bool stored) {
     prop_->stored = nullptr;
     prop_->storedValue = stored;
+    return *this;
+  }
+  // Names for some of an integer property's values (see TIdentMap).
+  PropertyBuilder& Idents(TIdentMap map) {
+    static_assert(detail::KindOf<V>() == tkInteger, "only integer properties have value names");
+    prop_->idents = map;
     return *this;
   }
 

@@ -8,10 +8,13 @@
 #include <string_view>
 
 #include "win/driver_class.h"
+#include "win/driver_clipboard.h"
+#include "win/driver_dialog.h"
 #include "win/driver_hotkey.h"
 #include "win/driver_input.h"
 #include "win/driver_process.h"
 #include "win/driver_script.h"
+#include "win/driver_shell.h"
 #include "win/driver_window.h"
 #include "win/driver_winevent.h"
 #include "win/session.h"
@@ -31,3 +34,5 @@ inline void ClearFailures() { session::ClearFailures(); }
 inline void AdvanceClock(std::int64_t ms) { session::AdvanceClock(ms); }
 
 }  // namespace win::driver
+
+#include "win/driver_files.h"

@@ -7,26 +7,21 @@
 
 namespace win::driver {
 
-HWND CreateWindow(const WindowSpec& spec) {
-  const DWORD tid = spec.tid ? spec.tid : session::GuiThread();
+HWND CreateWindow(const WindowAttributes& attrs) {
+  const DWORD tid = attrs.tid ? attrs.tid : session::GuiThread();
   if (!session::ThreadAlive(tid)) return 0;
   session::ThreadScope scope(tid);
   const DWORD pid = session::ProcessOfThread(tid);
-  if (!session::FindClass(spec.className.c_str(), pid)) {
+  if (!session::FindClass(attrs.className.c_str(), pid)) {
     WNDCLASSA wc;
-    wc.lpfnWndProc = spec.proc ? spec.proc : WNDPROC(DefWindowProcA);
-    wc.lpszClassName = spec.className.c_str();
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = attrs.className.c_str();
     if (!RegisterClassA(&wc)) return 0;
   }
-  const RECT& r = spec.rect;
-  const HWND h = CreateWindowExA(spec.exStyle, spec.className.c_str(), spec.text.c_str(), spec.style, r.left, r.top,
-                                 r.right - r.left, r.bottom - r.top, spec.parent, static_cast<HMENU>(spec.id), 0,
-                                 nullptr);
-  if (h && spec.proc) {
-    session::Window* w = session::Find(h);
-    if (w->proc.target_type() != spec.proc.target_type()) w->proc = spec.proc;
-  }
-  return h;
+  session::Windows().nextProc = attrs.proc;  // the window's own, from its first message on
+  const RECT& r = attrs.rect;
+  return CreateWindowExA(attrs.exStyle, attrs.className.c_str(), attrs.text.c_str(), attrs.style, r.left, r.top,
+                         r.right - r.left, r.bottom - r.top, attrs.parent, static_cast<HMENU>(attrs.id), 0, nullptr);
 }
 
 bool DestroyWindow(HWND hwnd) {

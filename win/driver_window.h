@@ -8,10 +8,10 @@
 
 namespace win::driver {
 
-// A window another program makes. The class is registered for the thread's
-// process on first use (with proc as its procedure, DefWindowProc when
-// empty); proc, when given, is also the window's own procedure.
-struct WindowSpec {
+// A window another program (or the program) makes. The class is registered
+// for the thread's process on first use, with DefWindowProc; proc, when
+// given, is the window's own procedure from its first message on.
+struct WindowAttributes {
   DWORD tid = 0;              // the creating thread (0: the program's GUI thread)
   std::string className = "ForeignWindow";
   std::string text{};
@@ -22,7 +22,7 @@ struct WindowSpec {
   UINT_PTR id = 0;            // control id of a child, menu handle of a top-level window
   WNDPROC proc{};             // its procedure
 };
-HWND CreateWindow(const WindowSpec& spec);
+HWND CreateWindow(const WindowAttributes& attrs);
 // Destroys a window as its own thread would.
 bool DestroyWindow(HWND hwnd);
 

@@ -1,11 +1,11 @@
 #include "win/message.h"
 
-#include <deque>
 #include <unordered_map>
 
 #include "win/error.h"
 #include "win/internal.h"
 #include "win/process.h"
+#include "win/ring.h"
 #include "win/wait.h"
 #include "win/window_state.h"
 
@@ -14,8 +14,8 @@ namespace session {
 namespace {
 
 struct Queue {
-  std::deque<MSG> posted;  // posted messages, oldest first
-  std::deque<MSG> input;   // keyboard and mouse input, oldest first
+  Ring<MSG> posted;        // posted messages, oldest first
+  Ring<MSG> input;         // keyboard and mouse input, oldest first
   bool quit = false;       // PostQuitMessage was called and WM_QUIT not yet retrieved
   int exitCode = 0;        // its exit code
 };
@@ -30,8 +30,8 @@ struct Queues : Service {
   void ThreadEnded(DWORD tid) override { queues.erase(tid); }
   void WindowDestroyed(HWND hwnd) override {
     for (auto& [tid, q] : queues) {
-      std::erase_if(q.posted, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
-      std::erase_if(q.input, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
+      q.posted.erase_if([hwnd](const MSG& m) { return m.hwnd == hwnd; });
+      q.input.erase_if([hwnd](const MSG& m) { return m.hwnd == hwnd; });
     }
   }
 };
@@ -54,14 +54,14 @@ bool Passes(const MSG& m, HWND filter, UINT first, UINT last) {
   return (first == 0 && last == 0) || (m.message >= first && m.message <= last);
 }
 
-bool TakeFrom(std::deque<MSG>& q, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+bool TakeFrom(Ring<MSG>& q, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   if (q.empty()) return false;
   if (!filter && !first && !last) {
     *out = q.front();
     if (remove) q.pop_front();
     return true;
   }
-  for (auto it = q.begin(); it != q.end(); ++it)
+  for (MSG* it = q.begin(); it != q.end(); ++it)
     if (Passes(*it, filter, first, last)) {
       *out = *it;
       if (remove) q.erase(it);
@@ -71,8 +71,8 @@ bool TakeFrom(std::deque<MSG>& q, MSG* out, HWND filter, UINT first, UINT last, 
 }
 
 // The next message of thread tid by the queue's order.
-bool Take(DWORD tid, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
-  Queue& q = tid == GuiThread() ? *State().gui : State().queues[tid];
+bool Take(Queues& s, DWORD tid, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
+  Queue& q = tid == GuiThread() ? *s.gui : s.queues[tid];
   if (TakeFrom(q.posted, out, filter, first, last, remove)) return true;
   if (TakeFrom(q.input, out, filter, first, last, remove)) {
     if (remove && out->message >= WM_KEYFIRST && out->message <= WM_KEYLAST) SyncKey(*out);
@@ -97,9 +97,9 @@ bool Post(DWORD tid, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // Delivers queued events and lets other threads run, for thread tid.
-void Pump(DWORD tid) {
+void Pump(Queues& s, DWORD tid) {
   if (WinEventsPending(tid)) DeliverWinEvents(tid);
-  if (tid == GuiThread()) RunOtherThreads();
+  if (tid == GuiThread() && (s.otherWork || OtherThreadsHaveEvents() || OtherThreadsHaveTimers())) RunOtherThreads();
 }
 
 std::vector<HWND> TopLevelWindows() { return Find(Windows().desktop)->children; }
@@ -135,7 +135,7 @@ void RunOtherThreads() {
         any = true;
       }
       MSG m;
-      for (size_t n = 0; n < kQueueLimit && ThreadAlive(tid) && Take(tid, &m, 0, 0, 0, true); ++n) {
+      for (size_t n = 0; n < kQueueLimit && ThreadAlive(tid) && Take(State(), tid, &m, 0, 0, 0, true); ++n) {
         any = true;
         if (m.message == WM_QUIT) continue;
         if (DialogKey(m)) continue;
@@ -192,8 +192,9 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   }
   if (hwnd && hwnd != static_cast<HWND>(-1) && !Need(hwnd)) return FALSE;
   const DWORD tid = RunningThread();
-  Pump(tid);
-  return Take(tid, msg, hwnd, first, last, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
+  Queues& s = State();
+  Pump(s, tid);
+  return Take(s, tid, msg, hwnd, first, last, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
 BOOL GetMessageA(MSG* msg, HWND hwnd, UINT first, UINT last) {

@@ -190,10 +190,11 @@ void ButtonDown(Button button) {
         return;
       }
       if (Windows().foreground != top->hwnd) {
-        const LRESULT r = Call(w, WM_MOUSEACTIVATE, top->hwnd, MAKELPARAM(1, static_cast<WORD>(DownMessage(button))));
-        if (r != MA_NOACTIVATE && (top = Find(top->hwnd) ? top : nullptr)) {
-          ThreadScope scope(top->tid);
-          Activate(top->hwnd, WA_CLICKACTIVE, true);
+        const HWND topHwnd = top->hwnd;
+        const LRESULT r = Call(w, WM_MOUSEACTIVATE, topHwnd, MAKELPARAM(1, static_cast<WORD>(DownMessage(button))));
+        if (Window* t = Find(topHwnd); t && r != MA_NOACTIVATE) {
+          ThreadScope scope(t->tid);
+          Activate(topHwnd, WA_CLICKACTIVE, true);
         }
       }
     }

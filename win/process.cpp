@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "win/driver_process.h"
+#include "win/error.h"
 #include "win/session.h"
 
 namespace win {
@@ -23,7 +24,8 @@ struct Processes : Service {
   std::vector<DWORD> threadOrder;            // live thread ids, oldest first
   DWORD own = 0;                             // this program's process
   DWORD gui = 0;                             // this program's GUI thread
-  DWORD running = 0;                         // the thread whose code runs now
+  DWORD running = 0;                         // the thread whose code runs first (the GUI thread)
+  std::map<DWORD, DWORD> lastErrors;         // the last-error codes of threads not running now
 
   Processes() {
     own = NewHandle();
@@ -38,17 +40,43 @@ struct Processes : Service {
 
 Processes& State() { return Get<Processes>(); }
 
+// The hot values, kept outside the state for speed; valid for the session
+// that fast.generation names.
+struct Fast {
+  std::uint64_t generation = 0;
+  DWORD running = 0;
+  DWORD gui = 0;
+  DWORD own = 0;
+} fast;
+
+void Refresh() {
+  if (fast.generation == detail::generation) return;
+  Processes& s = State();
+  fast = {detail::generation, s.running, s.gui, s.own};
+}
+
 void Erase(std::vector<DWORD>& v, DWORD x) { v.erase(std::remove(v.begin(), v.end(), x), v.end()); }
 
 }  // namespace
 
-DWORD OwnProcess() { return State().own; }
-DWORD GuiThread() { return State().gui; }
-DWORD RunningThread() { return State().running; }
+DWORD OwnProcess() {
+  Refresh();
+  return fast.own;
+}
+DWORD GuiThread() {
+  Refresh();
+  return fast.gui;
+}
+DWORD RunningThread() {
+  Refresh();
+  return fast.running;
+}
 bool ThreadAlive(DWORD tid) { return State().threads.count(tid) != 0; }
 bool ProcessAlive(DWORD pid) { return State().processes.count(pid) != 0; }
 
 DWORD ProcessOfThread(DWORD tid) {
+  Refresh();
+  if (tid == fast.gui) return fast.own;
   auto& s = State();
   auto it = s.threads.find(tid);
   return it == s.threads.end() ? 0 : it->second;
@@ -63,9 +91,23 @@ std::string ProcessName(DWORD pid) {
 std::vector<DWORD> LiveThreads() { return State().threadOrder; }
 std::vector<DWORD> LiveProcesses() { return State().processOrder; }
 
-ThreadScope::ThreadScope(DWORD tid) : saved_(State().running) { State().running = tid; }
+// Each thread has its own last-error code: switching threads switches it.
+ThreadScope::ThreadScope(DWORD tid) : saved_(RunningThread()) {
+  if (tid == saved_) return;
+  auto& errors = State().lastErrors;
+  errors[saved_] = GetLastError();
+  SetLastError(errors[tid]);
+  fast.running = tid;
+}
+
 ThreadScope::~ThreadScope() {
-  if (Running()) State().running = saved_;
+  if (fast.generation != detail::generation) return;
+  const DWORD tid = fast.running;
+  if (tid == saved_) return;
+  auto& errors = State().lastErrors;
+  errors[tid] = GetLastError();
+  SetLastError(errors[saved_]);
+  fast.running = saved_;
 }
 
 }  // namespace session

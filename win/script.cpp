@@ -47,9 +47,13 @@ void RunIdleAction() {
     hook();
     return;
   }
-  if (s.actions.empty())
-    Stall("a message loop waits for input and the script has no action left (foreground window: " +
-          Describe(GetForegroundWindow()) + ")");
+  if (s.actions.empty()) {
+    std::string what = "a message loop waits for input and the script has no action left (foreground window: " +
+                       Describe(GetForegroundWindow()) + ")";
+    if (const std::int64_t due = NextTimerDue(); due >= 0)
+      what += "; a timer falls due in " + std::to_string(due - ClockMs()) + " ms (ThenAdvanceClock)";
+    Stall(what);
+  }
   driver::Action a = std::move(s.actions.front());
   s.actions.pop_front();
   a();
@@ -96,7 +100,7 @@ void ProcessMessages() {
   MSG m;
   // Bounded: a window that posts to itself on every message must not hang a test.
   for (int n = 0;; ++n) {
-    if (n == 1000000) Stall("ProcessMessages: the queue never empties");
+    if (n == 100000) Stall("ProcessMessages: the queue never empties");
     if (!PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) break;
     if (m.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(m.wParam));

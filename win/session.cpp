@@ -60,8 +60,13 @@ void PrepareProfile(const std::string& profile) {
 
 }  // namespace
 
+namespace detail {
+std::uint64_t generation = 1;
+}  // namespace detail
+
 void Start(const Options& options) {
   End();
+  ++detail::generation;
   auto s = std::make_unique<SessionState>();
   s->options = options;
   if (options.profile.empty() && options.virtualClock) {
@@ -81,6 +86,7 @@ void Start(const Options& options) {
 
 void End() {
   if (!g_session) return;
+  ++detail::generation;
   SessionState& s = *g_session;
   // Newest service first: a later service may refer to an earlier one.
   for (auto it = s.order.rbegin(); it != s.order.rend(); ++it) {

@@ -4,6 +4,15 @@
 // struct derived from Service, made on first use within the running session
 // and destroyed, newest first, when the session ends. A service is told when
 // a window, thread or process dies so that it can drop what that one held.
+//
+// The services of the session core, one file each: process (processes and
+// threads), winclass (window classes), window (the window tree, text,
+// lookup, destruction), geometry, winpos (placement, z-order, show states),
+// activation (enabling, the foreground), message (queues and the loop),
+// defwnd (the default procedure), timer, clock, wait (waiting for work),
+// keyboard (focus, keys), mouse (cursor, capture), hotkey, winevent,
+// dialog, controls, msgbox, module, resource. What a user or another
+// program does to them is the driver's (win/driver.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -60,6 +69,8 @@ void NotifyThreadEnded(DWORD tid);
 void NotifyProcessEnded(DWORD pid);
 
 namespace detail {
+// Changes whenever a session starts or ends, so that Get's cache knows.
+extern std::uint64_t generation;
 int NewServiceId();
 Service* Slot(int id);
 void SetSlot(int id, Service* service);
@@ -69,13 +80,18 @@ void SetSlot(int id, Service* service);
 // from Service), made on first use.
 template <class S>
 S& Get() {
+  static std::uint64_t generation = 0;  // the session the cached state belongs to
+  static S* cached = nullptr;
+  if (generation == detail::generation && cached) return *cached;
   static const int id = detail::NewServiceId();
   Service* s = detail::Slot(id);
   if (!s) {
     s = new S();
     detail::SetSlot(id, s);
   }
-  return *static_cast<S*>(s);
+  cached = static_cast<S*>(s);
+  generation = detail::generation;
+  return *cached;
 }
 
 }  // namespace win::session

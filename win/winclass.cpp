@@ -164,6 +164,7 @@ BOOL GetClassInfoA(HINSTANCE, const char* className, WNDCLASSA* wc) {
 }
 
 int GetClassNameA(HWND hwnd, char* buffer, int size) {
+  if (Fails("GetClassNameA")) return 0;
   Window* w = Need(hwnd);
   if (!w || !buffer || size <= 0) {
     if (w) SetLastError(ERROR_INSUFFICIENT_BUFFER);

@@ -25,10 +25,16 @@ void Free(Window* w) {
     if (Window* c = Find(k)) Free(c);
   Unlink(w);
   w->cls->windows--;
+  m.perProcess[w->pid]--;
   const HWND h = w->hwnd;
+  if (m.lastHwnd == h) {
+    m.lastHwnd = 0;
+    m.lastWindow = nullptr;
+  }
   auto it = m.windows.find(h);
   std::unique_ptr<Window> rec = std::move(it->second);
   m.windows.erase(it);
+  rec->dead = true;
   if (rec->calls > 0) m.zombies.push_back(std::move(rec));
   if (m.foreground == h) m.foreground = 0;
   NotifyWindowDestroyed(h);
@@ -136,9 +142,13 @@ void WindowManager::ThreadEnded(DWORD tid) {
 WindowManager& Windows() { return Get<WindowManager>(); }
 
 Window* Find(HWND hwnd) {
-  auto& m = Windows().windows;
-  auto it = m.find(hwnd);
-  return it == m.end() ? nullptr : it->second.get();
+  auto& wm = Windows();
+  if (hwnd == wm.lastHwnd && hwnd) return wm.lastWindow;
+  auto it = wm.windows.find(hwnd);
+  if (it == wm.windows.end()) return nullptr;
+  wm.lastHwnd = hwnd;
+  wm.lastWindow = it->second.get();
+  return wm.lastWindow;
 }
 
 Window* Need(HWND hwnd) {
@@ -151,16 +161,15 @@ LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
   struct Guard {
     Window* w;
     ~Guard() {
-      if (--w->calls == 0 && Running()) {
-        auto& z = Windows().zombies;
-        if (!z.empty()) std::erase_if(z, [this](const auto& p) { return p.get() == w; });
+      if (--w->calls == 0 && w->dead && Running()) {
+        std::erase_if(Windows().zombies, [this](const auto& p) { return p.get() == w; });
       }
     }
   };
   ++w->calls;
   Guard guard{w};
+  if (w->tid == RunningThread()) return w->proc(w->hwnd, message, wParam, lParam);
   ThreadScope scope(w->tid);
-  if (!w->proc) return DefWindowProcA(w->hwnd, message, wParam, lParam);
   return w->proc(w->hwnd, message, wParam, lParam);
 }
 
@@ -194,6 +203,12 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     return 0;
   }
   auto& m = Windows();
+  WNDPROC proc = std::move(m.nextProc);
+  m.nextProc = nullptr;
+  if (m.perProcess[pid] >= kWindowLimit) {
+    SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+    return 0;
+  }
   Window* p = nullptr;
   HWND owner = 0;
   if (style & WS_CHILD) {
@@ -244,14 +259,17 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   w->exStyle = topLevel ? exStyle : (exStyle & ~WS_EX_TOPMOST);
   w->menu = menu;
   w->rect = {x, y, x + width, y + height};
-  w->proc = cls->proc;
-  w->procId = cls->procId;
+  w->proc = proc ? std::move(proc) : cls->proc;
+  w->procId = proc ? NewHandle() : cls->procId;
   w->instance = instance;
   w->extra.assign(static_cast<size_t>(cls->wndExtra), 0);
   cls->windows++;
+  m.perProcess[pid]++;
   const HWND h = w->hwnd;
   m.windows[h] = std::move(rec);
-  LinkAt(p, h, TopOfBand(p, w));
+  // A top-level window starts on top of its band; a child below its
+  // siblings, so that creation order is z-order and tab order.
+  LinkAt(p, h, topLevel ? TopOfBand(p, w) : p->children.size());
 
   CREATESTRUCTA cs;
   cs.lpCreateParams = param;

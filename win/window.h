@@ -91,7 +91,8 @@ struct CREATESTRUCTA {
 // Creates a window of the calling thread. x, y are in the parent's client
 // coordinates for a child, screen coordinates otherwise. For a top-level
 // window, parent names its owner (its top-level ancestor owns it). For a
-// child, menu is its control id. Sends WM_NCCREATE, WM_CREATE, WM_SIZE and
+// child, menu is its control id. A top-level window starts on top of its
+// band, a child below its siblings (creation order is tab order). Sends WM_NCCREATE, WM_CREATE, WM_SIZE and
 // WM_MOVE, tells the parent (WM_PARENTNOTIFY), raises EVENT_OBJECT_CREATE,
 // and shows the window when WS_VISIBLE is given. 0 with the last error:
 // ERROR_CANNOT_FIND_WND_CLASS, ERROR_TLW_WITH_WSCHILD, ERROR_INVALID_WINDOW_HANDLE

@@ -70,7 +70,11 @@ struct Window {
   std::vector<BYTE> extra;        // window extra bytes
   int calls = 0;                  // calls of its procedure running now
   bool destroying = false;        // DestroyWindow has begun
+  bool dead = false;              // gone from the session; freed when its last call returns
 };
+
+// The most windows one process may have; CreateWindowEx fails beyond it.
+inline constexpr int kWindowLimit = 10000;
 
 struct WindowManager : Service {
   std::unordered_map<HWND, std::unique_ptr<Window>> windows;  // live windows by handle
@@ -78,6 +82,10 @@ struct WindowManager : Service {
   HWND desktop = 0;                              // the desktop window, parent of top-level windows
   HWND foreground = 0;                           // the active (foreground) window, or 0
   int cascade = 0;                               // next CW_USEDEFAULT position step
+  std::unordered_map<DWORD, int> perProcess;     // live windows of each process
+  WNDPROC nextProc;                              // the driver's procedure for the next window made
+  HWND lastHwnd = 0;                             // the handle Find answered last...
+  Window* lastWindow = nullptr;                  // ...and its window (cleared when it dies)
 
   WindowManager();
   void ThreadEnded(DWORD tid) override;

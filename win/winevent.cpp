@@ -1,7 +1,6 @@
 #include "win/winevent.h"
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "win/error.h"
 #include "win/internal.h"
 #include "win/process.h"
+#include "win/ring.h"
 #include "win/session.h"
 
 namespace win {
@@ -38,14 +38,14 @@ struct Pending {
 
 struct WinEvents : Service {
   std::vector<std::unique_ptr<Hook>> hooks;                  // hooks in the order set
-  std::deque<Pending> gui;                                   // events waiting for the GUI thread
-  std::unordered_map<DWORD, std::deque<Pending>> others;     // events waiting for other threads
+  Ring<Pending> gui;                                   // events waiting for the GUI thread
+  std::unordered_map<DWORD, Ring<Pending>> others;     // events waiting for other threads
   size_t otherCount = 0;                                     // events in others
   int delivering = 0;                                        // deliveries running (they nest)
   size_t dropped = 0;                                        // events lost to a full queue
   DWORD guiTid = GuiThread();                                // cached
 
-  std::deque<Pending>& QueueOf(DWORD tid) { return tid == guiTid ? gui : others[tid]; }
+  Ring<Pending>& QueueOf(DWORD tid) { return tid == guiTid ? gui : others[tid]; }
   void Sweep() {
     if (!delivering) std::erase_if(hooks, [](const auto& h) { return h->dead; });
   }

@@ -30,8 +30,11 @@ bool Topmost(const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; }
 // Number of topmost windows among the children of parent (they lead the list).
 size_t TopmostCount(const Window* parent) {
   size_t n = 0;
-  for (HWND k : parent->children)
-    if (const Window* c = Find(k); c && Topmost(c)) ++n;
+  for (HWND k : parent->children) {
+    const Window* c = Find(k);
+    if (!c || !Topmost(c)) break;
+    ++n;
+  }
   return n;
 }
 

@@ -9,9 +9,26 @@ using namespace win;
 
 WNDPROC MessageLog::Proc(WNDPROC next) {
   return [this, next](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    seen_.push_back({false, h, m, w, l});
+    const MSG* d = dispatching_;
+    const bool posted = d && d->hwnd == h && d->message == m && d->wParam == w && d->lParam == l;
+    if (posted) dispatching_ = nullptr;  // what it sends in turn is sent
+    seen_.push_back({false, h, m, w, l, posted});
     return next(h, m, w, l);
   };
+}
+
+void MessageLog::Pump() {
+  MSG m;
+  for (int n = 0; n < 100000 && PeekMessageA(&m, 0, 0, 0, PM_REMOVE); ++n) {
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      return;
+    }
+    TranslateMessage(&m);
+    dispatching_ = &m;
+    DispatchMessageA(&m);
+    dispatching_ = nullptr;
+  }
 }
 
 WINEVENTPROC MessageLog::Hook() {
@@ -70,6 +87,7 @@ namespace {
 std::string Describe(const Seen& s) {
   std::ostringstream o;
   o << CodeName(s.event, s.code) << " hwnd=" << std::hex << s.hwnd << " w=" << s.wParam << " l=" << s.lParam;
+  if (!s.event) o << (s.posted ? " posted" : " sent");
   return o.str();
 }
 
@@ -78,6 +96,8 @@ std::string Describe(const Expected& e) {
   o << CodeName(e.flags & kEvent, e.code);
   if (e.flags & kWParam) o << " w=" << std::hex << e.wParam;
   if (e.flags & kLParam) o << " l=" << std::hex << e.lParam;
+  if (e.flags & kPosted) o << " posted";
+  if (e.flags & kSent) o << " sent";
   if (e.flags & kOptional) o << " (optional)";
   return o.str();
 }
@@ -87,6 +107,8 @@ bool Matches(const Seen& s, const Expected& e, HWND hwnd) {
   if (!(e.flags & kAnyWindow) && s.hwnd != hwnd) return false;
   if ((e.flags & kWParam) && s.wParam != e.wParam) return false;
   if ((e.flags & kLParam) && s.lParam != e.lParam) return false;
+  if ((e.flags & kPosted) && !s.posted) return false;
+  if ((e.flags & kSent) && s.posted) return false;
   return true;
 }
 

@@ -26,6 +26,8 @@ enum : unsigned {
   kLParam = 4,        // compare lParam (for an event: idChild)
   kOptional = 8,      // may be missing
   kAnyWindow = 16,    // any window (default: the step's window)
+  kPosted = 32,       // came through the queue (dispatched by Pump)
+  kSent = 64,         // came straight from a call
 };
 
 struct Expected {
@@ -41,6 +43,7 @@ struct Seen {
   UINT code;
   WPARAM wParam;
   LPARAM lParam;
+  bool posted = false;  // a message dispatched from the queue by Pump
 };
 
 class MessageLog {
@@ -49,6 +52,9 @@ class MessageLog {
   win::WNDPROC Proc(win::WNDPROC next = win::DefWindowProcA);
   // A WinEvent callback that logs every event.
   win::WINEVENTPROC Hook();
+  // Runs the calling thread's loop until its queue is empty, telling posted
+  // messages from sent ones (the events queued for hooks are delivered too).
+  void Pump();
   void Clear() { seen_.clear(); }
   const std::vector<Seen>& Entries() const { return seen_; }
   // The messages (not events) of code seen by hwnd.
@@ -60,6 +66,7 @@ class MessageLog {
 
  private:
   std::vector<Seen> seen_;
+  const win::MSG* dispatching_ = nullptr;  // the message Pump is dispatching, until its window sees it
 };
 
 // The name of a message or event number, for failure output.

@@ -29,8 +29,8 @@ class WindowTest : public SessionTest {
                                 r.bottom - r.top, parent, static_cast<win::HMENU>(id), 0, nullptr);
   }
 
-  // Delivers the queued events (and everything else) to the test's hook.
-  void Pump() { win::driver::ProcessMessages(); }
+  // Delivers the queued events and messages, telling posted from sent.
+  void Pump() { log.Pump(); }
 
   MessageLog log;
   win::HWINEVENTHOOK hook = 0;

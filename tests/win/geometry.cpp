@@ -116,7 +116,8 @@ TEST_F(Geometry, WindowAndChildAtAPoint) {
   const HWND a = Make(WS_CHILD | WS_VISIBLE, {10, 10, 210, 210}, top);
   const HWND b = Make(WS_CHILD | WS_VISIBLE, {20, 20, 120, 120}, a);
   const HWND c = Make(WS_CHILD | WS_VISIBLE, {5, 5, 50, 50}, b);
-  const HWND hidden = Make(WS_CHILD, {0, 0, 300, 300}, top);  // on top, but hidden
+  const HWND hidden = Make(WS_CHILD, {0, 0, 300, 300}, top);
+  SetWindowPos(hidden, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // on top, but hidden
   POINT origin{0, 0};
   ClientToScreen(top, &origin);
   auto at = [&](int x, int y) { return WindowFromPoint({origin.x + x, origin.y + y}); };

@@ -52,14 +52,17 @@ TEST_F(Messages, PeekFiltersByWindowAndRange) {
 TEST_F(Messages, SentMessagesArriveBeforeTheCallReturns) {
   const auto other = driver::StartProgram("other.exe");
   DWORD ranAs = 0;
+  int created = 0;
   const HWND foreign = driver::CreateWindow({.tid = other.tid, .style = WS_POPUP, .proc =
       [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        created += m == WM_CREATE;
         if (m == WM_USER) {
           ranAs = GetCurrentThreadId();
           return static_cast<LRESULT>(w * 2);
         }
         return DefWindowProcA(h, m, w, l);
       }});
+  EXPECT_EQ(created, 1) << "the window's own procedure from its first message on";
   EXPECT_EQ(SendMessageA(foreign, WM_USER, 21, 0), 42);
   EXPECT_EQ(ranAs, other.tid) << "the procedure runs as its own thread";
   EXPECT_EQ(GetCurrentThreadId(), session::GuiThread());

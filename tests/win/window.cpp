@@ -5,6 +5,7 @@
 
 #include "WindowFixture.h"
 #include "win/keyboard.h"
+#include "win/window_state.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using namespace kbtest;
 using Window = WindowTest;
 
 constexpr Expected kCreateVisible[] = {
-    {WM_NCCREATE}, {WM_CREATE}, {WM_SIZE, kWParam, SIZE_RESTORED}, {WM_MOVE},
+    {WM_NCCREATE, kSent}, {WM_CREATE, kSent}, {WM_SIZE, kSent | kWParam, SIZE_RESTORED}, {WM_MOVE, kSent},
     {WM_SHOWWINDOW, kWParam, TRUE}, {WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED},
     {WM_ACTIVATEAPP, kWParam, TRUE}, {WM_NCACTIVATE, kWParam, TRUE}, {WM_ACTIVATE, kWParam, WA_ACTIVE},
     {WM_SETFOCUS},
@@ -209,6 +210,18 @@ TEST_F(Window, EndingAProgramTakesItsWindows) {
   EXPECT_FALSE(driver::EndProcess(session::OwnProcess()));
 }
 
+TEST_F(Window, AProcessHasAWindowLimit) {
+  int made = 0;
+  while (made <= session::kWindowLimit && CreateWindowExA(0, "TestWindow", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr))
+    ++made;
+  EXPECT_EQ(made, session::kWindowLimit);
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+  const auto other = driver::StartProgram("other.exe");
+  EXPECT_NE(driver::CreateWindow({.tid = other.tid, .style = WS_POPUP}), 0u) << "the limit is per process";
+  DestroyWindow(FindWindowA("TestWindow", nullptr));
+  EXPECT_NE(Make(WS_POPUP), 0u) << "a window destroyed makes room";
+}
+
 TEST_F(Window, DeadHandlesAreRefused) {
   const HWND h = Make(WS_POPUP);
   DestroyWindow(h);
@@ -294,7 +307,7 @@ TEST_F(Window, FindWindowMatchesClassWithoutCaseAndTextExactly) {
   // Walking a window's children with FindWindowEx, as an alert reader does.
   const HWND parent = Make(WS_POPUP);
   std::vector<HWND> kids;
-  for (int i = 0; i < 3; ++i) kids.insert(kids.begin(), Make(WS_CHILD, {0, 0, 1, 1}, parent, "k", i));
+  for (int i = 0; i < 3; ++i) kids.push_back(Make(WS_CHILD, {0, 0, 1, 1}, parent, "k", i));
   std::vector<HWND> walked;
   for (HWND c = FindWindowExA(parent, 0, nullptr, nullptr); c; c = FindWindowExA(parent, c, nullptr, nullptr))
     walked.push_back(c);
@@ -331,7 +344,7 @@ TEST_F(Window, EnumerationWorksOnASnapshot) {
   const HWND k1 = Make(WS_CHILD, {}, p);
   seen.clear();
   EnumChildWindows(p, [&](HWND h, LPARAM) { seen.push_back(h); return TRUE; }, 0);
-  EXPECT_EQ(seen, (std::vector<HWND>{k1, k2, k2a}));
+  EXPECT_EQ(seen, (std::vector<HWND>{k2, k2a, k1})) << "children in creation order";
   EXPECT_FALSE(EnumChildWindows(0x7777, [](HWND, LPARAM) { return TRUE; }, 0));
 }
 

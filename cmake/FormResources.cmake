@@ -1,0 +1,102 @@
+# Form resources: text form files turned into binary form images at build
+# time and registered in the module's resource table.
+#
+#   kb_form_resources(<target> INIT <function> FORMS <file>...)
+#
+# runs formconv text2bin on each text form and adds to <target> a generated
+# source defining `void <function>()`, which registers every image as an
+# RCDATA resource of the program (module 0) named after the form's root
+# class in capitals. The program declares the function and calls it once at
+# start-up, before it creates its forms; nothing registers itself.
+#
+# Run as a script (cmake -P) the file writes that source:
+#   -DOUTPUT=<file.cpp> -DINIT=<function> -DIMAGES=<image>;...
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  # The root class name of a binary image given as lowercase hex: after the
+  # signature, an optional prefix (with a child position), then the class
+  # name as a short string.
+  function(form_class_name hex out)
+    set(pos 8)
+    string(SUBSTRING "${hex}" ${pos} 2 b)
+    if(b MATCHES "^f[0-7]$")
+      math(EXPR flags "0x${b} & 2")
+      math(EXPR pos "${pos} + 2")
+      if(flags)
+        string(SUBSTRING "${hex}" ${pos} 2 tag)
+        if(tag STREQUAL "02")
+          math(EXPR pos "${pos} + 4")
+        elseif(tag STREQUAL "03")
+          math(EXPR pos "${pos} + 6")
+        else()
+          math(EXPR pos "${pos} + 10")
+        endif()
+      endif()
+    endif()
+    string(SUBSTRING "${hex}" ${pos} 2 b)
+    math(EXPR len "0x${b}")
+    set(name "")
+    foreach(i RANGE 1 ${len})
+      math(EXPR at "${pos} + ${i} * 2")
+      string(SUBSTRING "${hex}" ${at} 2 b)
+      math(EXPR code "0x${b}")
+      string(ASCII ${code} c)
+      string(APPEND name "${c}")
+    endforeach()
+    string(TOUPPER "${name}" name)
+    set(${out} "${name}" PARENT_SCOPE)
+  endfunction()
+
+  set(arrays "")
+  set(calls "")
+  set(n 0)
+  foreach(image ${IMAGES})
+    file(READ "${image}" hex HEX)
+    if(NOT hex MATCHES "^54504630")
+      message(FATAL_ERROR "${image} is not a binary form image")
+    endif()
+    form_class_name("${hex}" name)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n    "
+           bytes "${bytes}")
+    string(APPEND arrays "// ${image}\nconstexpr unsigned char kForm${n}[] = {\n    ${bytes}};\n")
+    string(APPEND calls "  win::RegisterResource(0, win::RT_RCDATA, \"${name}\",\n"
+                        "                        std::string_view(reinterpret_cast<const char*>(kForm${n}), sizeof kForm${n}));\n")
+    math(EXPR n "${n} + 1")
+  endforeach()
+  file(WRITE "${OUTPUT}.tmp"
+       "// Generated from the text forms by cmake/FormResources.cmake.\n"
+       "#include <string_view>\n\n#include \"win/resource.h\"\n\nnamespace {\n\n${arrays}\n}  // namespace\n\n"
+       "void ${INIT}();\nvoid ${INIT}() {\n${calls}}\n")
+  file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${OUTPUT}.tmp")
+  return()
+endif()
+
+set(KB_FORM_RESOURCES_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+
+function(kb_form_resources target)
+  cmake_parse_arguments(ARG "" "INIT" "FORMS" ${ARGN})
+  if(NOT ARG_INIT OR NOT ARG_FORMS)
+    message(FATAL_ERROR "kb_form_resources(${target} INIT <function> FORMS <file>...)")
+  endif()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_forms)
+  set(images)
+  foreach(form ${ARG_FORMS})
+    get_filename_component(src ${form} ABSOLUTE)
+    get_filename_component(name ${form} NAME)
+    set(image ${dir}/${name}.bin)
+    add_custom_command(OUTPUT ${image}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND formconv text2bin ${src} ${image}
+      DEPENDS ${src} formconv
+      COMMENT "Converting the text form ${form}" VERBATIM)
+    list(APPEND images ${image})
+  endforeach()
+  set(table ${dir}/${ARG_INIT}.cpp)
+  add_custom_command(OUTPUT ${table}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${table} -DINIT=${ARG_INIT} "-DIMAGES=${images}" -P ${KB_FORM_RESOURCES_SCRIPT}
+    DEPENDS ${images} ${KB_FORM_RESOURCES_SCRIPT}
+    COMMENT "Generating the form resource table ${ARG_INIT}" VERBATIM)
+  target_sources(${target} PRIVATE ${table})
+endfunction()

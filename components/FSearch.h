@@ -1,0 +1,171 @@
+// File search: a component that walks a folder tree inside one call to
+// Search and reports every matching folder and file through its events.
+//
+// The walk is depth first, folders before files. At each level the folder
+// phase lists Path + FolderMask and, for every folder there that passes the
+// folder attribute filter (soFolderAttributes) and is not skipped by
+// OnFolderSkip, counts it, reports it and enters it (the first level always,
+// deeper ones with soRecurseSubfolders); the file phase then lists Path +
+// FileMask and counts and reports every file that passes the file attribute
+// filter (soFileAttributes). Without soFolders no folder is reported or
+// entered; without soFiles no file is reported. A level keeps one listing
+// open at a time, so a walk holds one per level of the folders it is in.
+//
+// Abort, or a handler setting its Abort argument, stops the walk at the next
+// entry. OnFinished fires after every Search, also after an abort and when a
+// handler raises; the exception then goes on to the caller, every listing
+// closed. The options, the masks and the filters are read where the walk
+// uses them, so a handler's change takes effect at once; the search path is
+// read once, when Search starts.
+//
+// Times are local, by the offset from UTC in force now, in the MS-DOS
+// format's 2-second steps. A time that format cannot hold (before 1980,
+// after 2107, or none at all) reads as 1980-01-01 00:00:00, the format's
+// first moment.
+#pragma once
+#include <string_view>
+
+#include "vcl/Component.h"
+#include "vcl/Event.h"
+#include "vcl/Set.h"
+#include "vcl/TypInfo.h"
+#include "win/file.h"
+
+namespace kb {
+
+using vcl::Integer;
+using vcl::String;
+using vcl::TDateTime;
+using vcl::WideString;
+
+enum TAttribute { atArchive, atReadOnly, atHidden, atSystem, atVolumeID, atCompressed, atOffline, atTemporary };
+using TAttributes = vcl::TSet<TAttribute>;
+
+enum TSearchOption { soFiles, soFileAttributes, soFolders, soFolderAttributes, soRecurseSubfolders };
+using TSearchOptions = vcl::TSet<TSearchOption>;
+
+inline constexpr TSearchOptions kDefaultSearchOptions{soFiles, soFolders, soRecurseSubfolders};
+
+// What the events tell of one entry. Built for the one call.
+struct TFileInfo {
+  bool IsFolder = false;        // the entry is a folder
+  TAttributes Attributes;       // its attribute flags, as FlagsToFileAttributes maps them
+  WideString AttributesText;    // AttributesToText(Attributes)
+  TDateTime CreationTime = 0;   // local times, see FileTimeToDateTime
+  TDateTime LastAccessTime = 0;
+  TDateTime LastWriteTime = 0;
+  Integer FileSize = 0;         // the low 32 bits of the size, read as signed
+  WideString FolderPath;        // the folder that holds it, as the walk addressed it
+  WideString LongName;          // its name
+  WideString ShortName;         // its 8.3 name; empty when there is none
+};
+
+using TFoundEvent = vcl::TEvent<void(vcl::TObject* sender, const TFileInfo& fileInfo, bool& abort)>;
+using TFolderSkipEvent = vcl::TEvent<void(vcl::TObject* sender, const TFileInfo& fileInfo, bool& skip)>;
+
+class TCustomFileSearch : public vcl::TComponent {
+  KB_CLASS(TCustomFileSearch, vcl::TComponent)
+
+ public:
+  // SearchPath "C:\", both masks "*", the default options, no filters.
+  explicit TCustomFileSearch(vcl::TComponent* owner);
+
+  TAttributes FileAttributes() const { return fileAttributes_; }
+  void SetFileAttributes(TAttributes value) { fileAttributes_ = value; }
+  TAttributes FolderAttributes() const { return folderAttributes_; }
+  void SetFolderAttributes(TAttributes value) { folderAttributes_ = value; }
+  const WideString& SearchPath() const { return searchPath_; }
+  // Stores value with a final backslash added when it lacks one; "" stays "".
+  void SetSearchPath(const WideString& value);
+  const WideString& FolderMask() const { return folderMask_; }
+  // Stores value; "" stores "*".
+  void SetFolderMask(const WideString& value);
+  const WideString& FileMask() const { return fileMask_; }
+  void SetFileMask(const WideString& value);
+  TSearchOptions Options() const { return options_; }
+  void SetOptions(TSearchOptions value) { options_ = value; }
+
+  // The folders and files the last search reported, and whether it was aborted.
+  Integer FolderCount() const { return folderCount_; }
+  Integer FileCount() const { return fileCount_; }
+  bool Aborted() const { return aborted_; }
+
+  const TFolderSkipEvent& OnFolderSkip() const { return onFolderSkip_; }
+  void SetOnFolderSkip(const TFolderSkipEvent& value) { onFolderSkip_ = value; }
+  const TFoundEvent& OnFound() const { return onFound_; }
+  void SetOnFound(const TFoundEvent& value) { onFound_ = value; }
+  const vcl::TNotifyEvent& OnStarted() const { return onStarted_; }
+  void SetOnStarted(const vcl::TNotifyEvent& value) { onStarted_ = value; }
+  const vcl::TNotifyEvent& OnFinished() const { return onFinished_; }
+  void SetOnFinished(const vcl::TNotifyEvent& value) { onFinished_ = value; }
+
+  // Runs a whole search; returns when it is over.
+  void Search();
+  // Stops a running search at its next step.
+  void Abort() { aborted_ = true; }
+
+  // True for "." and "..".
+  static bool UpDir(std::u16string_view name);
+  // The platform's attribute flags as a set: empty when FILE_ATTRIBUTE_NORMAL
+  // is set, else one value per flag of the table; other flags count for nothing.
+  static TAttributes FlagsToFileAttributes(win::DWORD flags);
+  // The flags of a set; atVolumeID has none.
+  static win::DWORD FileAttributesToFlags(TAttributes attributes);
+  // Whether flags, without the directory and normal flags, hold any flag of attributes.
+  static bool CompareAttributes(TAttributes attributes, win::DWORD flags);
+  // The letters of the set in the order V A R S H C O T, separated by spaces.
+  static String AttributesToText(TAttributes attributes);
+  // A file time (UTC) as local time, through the MS-DOS format (see the top).
+  static TDateTime FileTimeToDateTime(const win::FILETIME& fileTime);
+  // Fills every field of fileInfo but FolderPath from findData.
+  static void FindDataToFileInfo(const win::WIN32_FIND_DATAW& findData, TFileInfo& fileInfo);
+
+ protected:
+  // Fire the events when they are assigned; the record is built only then.
+  virtual void FolderSkip(const WideString& path, const win::WIN32_FIND_DATAW& findData, bool& skip);
+  virtual void Found(const WideString& path, const win::WIN32_FIND_DATAW& findData, bool& abort);
+  virtual void Started();
+  virtual void Finished();
+
+ private:
+  // Walks one level: path is the folder as the walk addresses it.
+  void ScanFolder(const WideString& path, bool topLevel);
+
+  TAttributes fileAttributes_;                     // filter of files with soFileAttributes
+  TAttributes folderAttributes_;                   // filter of folders with soFolderAttributes
+  WideString searchPath_;                          // where the walk starts
+  WideString folderMask_;                          // last element of the folder phase's listing
+  WideString fileMask_;                            // last element of the file phase's listing
+  TSearchOptions options_ = kDefaultSearchOptions;
+  Integer folderCount_ = 0;                        // folders reported by the last search
+  Integer fileCount_ = 0;                          // files reported by the last search
+  bool aborted_ = false;                           // the last or running search was aborted
+  TFolderSkipEvent onFolderSkip_;
+  TFoundEvent onFound_;
+  vcl::TNotifyEvent onStarted_;
+  vcl::TNotifyEvent onFinished_;
+};
+
+// The published file search.
+class TFileSearch : public TCustomFileSearch {
+  KB_CLASS(TFileSearch, TCustomFileSearch)
+
+ public:
+  using TCustomFileSearch::TCustomFileSearch;
+};
+
+}  // namespace kb
+
+template <>
+struct vcl::EnumInfo<kb::TAttribute> {
+  static constexpr std::string_view name = "TAttribute";
+  static constexpr std::string_view names[] = {"atArchive",    "atReadOnly", "atHidden",  "atSystem",
+                                               "atVolumeID",   "atCompressed", "atOffline", "atTemporary"};
+};
+
+template <>
+struct vcl::EnumInfo<kb::TSearchOption> {
+  static constexpr std::string_view name = "TSearchOption";
+  static constexpr std::string_view names[] = {"soFiles", "soFileAttributes", "soFolders", "soFolderAttributes",
+                                               "soRecurseSubfolders"};
+};

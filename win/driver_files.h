@@ -1,0 +1,25 @@
+// The driver's part for files: what another program does to the host files
+// the session reports, and what a test reads back.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "win/path.h"
+#include "win/types.h"
+
+namespace win::driver {
+
+// Stores the attributes that the session reports for the host file or
+// folder at hostPath (the directory and reparse-point flags still come from
+// the file). False when the store cannot be written there.
+bool PresetAttributes(const std::string& hostPath, DWORD attributes);
+// Stores the creation time that the session reports for it.
+bool PresetCreationTime(const std::string& hostPath, const FILETIME& time);
+
+// The number of searches that FindFirstFileW opened and FindClose has not ended.
+int LiveFindHandles();
+
+// Sets the session's current folder (a Windows path); false when it names no folder.
+inline bool SetCurrentFolder(std::u16string_view path) { return win::SetCurrentFolder(path); }
+
+}  // namespace win::driver

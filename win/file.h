@@ -1,0 +1,75 @@
+// The wide file-search API over the host's files.
+//
+// FindFirstFileW takes a path whose last element is a mask and lists the
+// folder it names. What an entry reports comes from the host file, read
+// without following a symbolic link:
+//   - a folder has FILE_ATTRIBUTE_DIRECTORY and size 0; a symbolic link, to
+//     whatever it points, is no folder but FILE_ATTRIBUTE_REPARSE_POINT with
+//     size 0, so a walk never enters it (a link loop cannot be entered);
+//   - hidden when the name starts with '.', read-only when no write bit is
+//     set, archive on regular files;
+//   - the override store, the extended attribute user.DOSATTRIB, replaces
+//     those three and adds system, temporary, offline and compressed: its
+//     text is "attrib=0x<hex>" and/or "created=<FILETIME as a decimal
+//     number>", separated by ';'. The directory and reparse-point flags
+//     always come from the file itself;
+//   - an entry with none of the flags reports FILE_ATTRIBUTE_NORMAL alone;
+//   - creation time from the store, else the birth time, else the last write
+//     time; last access and last write times from the host;
+//   - short names are empty.
+//
+// Masks: '*' matches any run of characters, '?' any one character (a
+// character outside the 16-bit range counts as one), without regard to case;
+// "*.*" is "*". A mask with a character no name can hold but * and ? is
+// refused (ERROR_INVALID_NAME).
+//
+// Entries come in a stable order: "." and ".." first (every folder but a
+// drive's root has them), then by name without regard to case, names that
+// differ only in case by their characters. The listing is taken when the
+// search opens and holds no descriptor: an entry gone by the time it is
+// reached is skipped; any number of searches may be open at once.
+#pragma once
+#include "win/types.h"
+
+namespace win {
+
+inline constexpr DWORD MAX_PATH = 260;
+
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
+inline constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x00000002;
+inline constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x00000004;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
+inline constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x00000020;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+inline constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x00000100;
+inline constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x00000400;
+inline constexpr DWORD FILE_ATTRIBUTE_COMPRESSED = 0x00000800;
+inline constexpr DWORD FILE_ATTRIBUTE_OFFLINE = 0x00001000;
+
+struct WIN32_FIND_DATAW {
+  DWORD dwFileAttributes = 0;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh = 0;
+  DWORD nFileSizeLow = 0;
+  DWORD dwReserved0 = 0;
+  DWORD dwReserved1 = 0;
+  WCHAR cFileName[MAX_PATH] = {};
+  WCHAR cAlternateFileName[14] = {};
+};
+
+// Opens a search of the folder that fileName names for the entries that its
+// last element matches, and reports the first. On failure the result is
+// INVALID_HANDLE_VALUE with the last error: ERROR_INVALID_PARAMETER (a null
+// argument), ERROR_PATH_NOT_FOUND (no such folder, or an empty name),
+// ERROR_ACCESS_DENIED (the folder cannot be read), ERROR_INVALID_NAME (an
+// element no name can be), ERROR_FILE_NOT_FOUND (nothing matches).
+HANDLE FindFirstFileW(const WCHAR* fileName, WIN32_FIND_DATAW* findFileData);
+// Reports the next entry; FALSE with ERROR_NO_MORE_FILES after the last,
+// with ERROR_INVALID_HANDLE for a handle that is no open search.
+BOOL FindNextFileW(HANDLE findFile, WIN32_FIND_DATAW* findFileData);
+// Ends a search; FALSE with ERROR_INVALID_HANDLE for a handle that is no open search.
+BOOL FindClose(HANDLE findFile);
+
+}  // namespace win
