@@ -26,7 +26,7 @@ void MakeDesktop() {
   for (int p = 0; p < kPrograms; ++p) programs[p] = win::driver::StartProgram("app" + std::to_string(p) + ".exe");
   for (int t = 0; t < kTopLevel; ++t) {
     const win::DWORD tid = programs[t % kPrograms].tid;
-    win::driver::WindowSpec top;
+    win::driver::WindowAttributes top;
     top.tid = tid;
     top.className = "AppWindow";
     top.text = "Window " + std::to_string(t);
@@ -34,7 +34,7 @@ void MakeDesktop() {
     top.rect = {t % 800, t % 600, t % 800 + 300, t % 600 + 200};
     const win::HWND h = win::driver::CreateWindow(top);
     for (int p = 0; p < 3; ++p) {
-      win::driver::WindowSpec panel;
+      win::driver::WindowAttributes panel;
       panel.tid = tid;
       panel.className = "Panel";
       panel.text = "Panel " + std::to_string(p);
@@ -43,7 +43,7 @@ void MakeDesktop() {
       panel.parent = h;
       const win::HWND ph = win::driver::CreateWindow(panel);
       for (int c = 0; c < 2; ++c) {
-        win::driver::WindowSpec control;
+        win::driver::WindowAttributes control;
         control.tid = tid;
         control.className = c ? "Edit box" : "Push button";
         control.text = c ? "some text to edit" : "OK";

@@ -104,23 +104,33 @@ class DesktopTest : public SessionTest {
     return it == labels.end() ? "?" : it->second;
   }
 
-  // Makes a window as thread tid, registering its class for the thread's
-  // process on first use.
+  // Makes a window as thread tid (its class registered for the thread's
+  // process on first use, unless the session has it), counting its
+  // WM_GETTEXT whatever its class; with an instance, of a class registered
+  // already.
   win::HWND Make(const std::string& label, win::DWORD tid, const std::string& cls, const std::string& text,
                  win::DWORD style, win::DWORD exStyle, win::RECT r, win::HWND parent = 0, win::UINT_PTR id = 0,
                  win::HINSTANCE instance = 0) {
     using namespace win;
     HWND h = 0;
-    driver::RunAs(tid, [&] {
-      if (!GetClassInfoA(0, cls.c_str(), nullptr)) {
-        WNDCLASSEXA wc;
-        wc.lpfnWndProc = Counting();
-        wc.lpszClassName = cls.c_str();
-        RegisterClassExA(&wc);
-      }
-      h = CreateWindowExA(exStyle, cls.c_str(), text.c_str(), style, r.left, r.top, r.right - r.left,
-                          r.bottom - r.top, parent, static_cast<HMENU>(id), instance, nullptr);
-    });
+    if (instance) {
+      driver::RunAs(tid, [&] {
+        h = CreateWindowExA(exStyle, cls.c_str(), text.c_str(), style, r.left, r.top, r.right - r.left,
+                            r.bottom - r.top, parent, static_cast<HMENU>(id), instance, nullptr);
+      });
+    } else {
+      driver::WindowAttributes a;
+      a.tid = tid;
+      a.className = cls;
+      a.text = text;
+      a.style = style;
+      a.exStyle = exStyle;
+      a.rect = r;
+      a.parent = parent;
+      a.id = id;
+      a.proc = Counting();
+      h = driver::CreateWindow(a);
+    }
     EXPECT_NE(h, 0u) << label;
     handles[label] = h;
     labels[h] = label;

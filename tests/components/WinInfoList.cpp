@@ -16,10 +16,9 @@ using namespace wininfo;
 // Every window of the desktop, as a walk with no filter lists them: the
 // topmost band first, each top-level window followed by its descendants.
 constexpr const char* kAll =
-    "Mini player, Tool, Options, Dark mode, OK, Tray, Player, Find, Ordinal, Find next, Editor, Document, Toolbar, "
-    "Save, Open";
-constexpr const char* kChildren =
-    "Options, Dark mode, OK, Ordinal, Find next, Document, Toolbar, Save, Open";
+    "Mini player, Tool, OK, Options, Dark mode, Tray, Player, Find, Find next, Ordinal, Editor, Toolbar, Open, Save, "
+    "Document";
+constexpr const char* kChildren = "OK, Options, Dark mode, Find next, Ordinal, Toolbar, Open, Save, Document";
 
 class WinInfoList : public kbtest::DesktopTest {
  protected:
@@ -63,12 +62,12 @@ TEST_F(WinInfoList, EveryFilterCombinationListsItsWindowsInOrder) {
       {{sfKind}, wkWindow, "", "", "Mini player, Tool, Tray, Player, Find, Editor"},
       {{sfClass}, wkWindow, "", "", kAll},
       {{sfClass, sfExact}, wkWindow, "", "", "Tray"},
-      {{sfClass}, wkWindow, "button", "", "OK, Find next, Save, Open"},
-      {{sfClass, sfExact}, wkWindow, "bUtToN", "", "Find next, Save, Open"},
+      {{sfClass}, wkWindow, "button", "", "OK, Find next, Open, Save"},
+      {{sfClass, sfExact}, wkWindow, "bUtToN", "", "Find next, Open, Save"},
       {{sfText}, wkWindow, "", "find", "Find, Find next"},
       {{sfText, sfExact}, wkWindow, "", "FIND", "Find"},
       {{sfText, sfExact}, wkWindow, "", "", ""},
-      {{sfKind, sfClass}, wkControl, "button", "", "OK, Find next, Save, Open"},
+      {{sfKind, sfClass}, wkControl, "button", "", "OK, Find next, Open, Save"},
       {{sfKind, sfClass}, wkWindow, "button", "", ""},
       {{sfKind, sfText}, wkWindow, "", "player", "Mini player, Tray, Player"},
       {{sfClass, sfText}, wkWindow, "Player", "mini", "Mini player"},
@@ -76,7 +75,7 @@ TEST_F(WinInfoList, EveryFilterCombinationListsItsWindowsInOrder) {
       {{sfKind, sfClass, sfExact}, wkControl, "static", "", "Ordinal"},
       {{sfKind, sfText, sfExact}, wkControl, "", "ok", "OK"},
       {{sfClass, sfText, sfExact}, wkWindow, "button", "find next", "Find next"},
-      {{sfKind, sfClass, sfText}, wkControl, "t", "o", "Options, Dark mode, OK, Toolbar, Open"},
+      {{sfKind, sfClass, sfText}, wkControl, "t", "o", "OK, Options, Dark mode, Toolbar, Open"},
       {{sfKind, sfClass, sfText, sfExact}, wkControl, "button", "open", "Open"},
   };
   for (const Case& c : cases) {
@@ -97,7 +96,7 @@ TEST_F(WinInfoList, FiltersReadTheTextOnlyOfWindowsThatPassedKindAndClass) {
   cmp->SetSearchText("e");
   gettext.clear();
   cmp->SetSearchFilters({sfKind, sfClass, sfText});
-  EXPECT_EQ(Names(), "Find next, Save, Open");
+  EXPECT_EQ(Names(), "Find next, Open, Save");
   std::set<std::string> asked;
   for (const auto& [h, n] : gettext) {
     EXPECT_EQ(n, 1) << Label(h);
@@ -199,8 +198,8 @@ TEST_F(WinInfoList, RefreshReplacesTheListAndSkipsWindowsMadeOrDestroyedLater) {
 
   cmp->Refresh();
   EXPECT_EQ(Names(),
-            "Mini player, Late, Tool, Options, Dark mode, OK, Tray, Find, Ordinal, Find next, Editor, Document, "
-            "Toolbar, Save, Open");
+            "Mini player, Late, Tool, OK, Options, Dark mode, Tray, Find, Find next, Ordinal, Editor, Toolbar, Open, "
+            "Save, Document");
 }
 
 // A handler that asks for a new walk gets it once it returns, and no
