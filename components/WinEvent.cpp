@@ -10,7 +10,7 @@
 #include "win/winclass.h"
 #include "win/winevent.h"
 
-namespace winevent {
+namespace kb {
 
 using namespace win;
 
@@ -133,12 +133,12 @@ void DeclareWinEvent(vcl::TMetaClass& meta) {
 KB_IMPLEMENT_CLASS(TCustomWinEvent, nullptr)
 KB_IMPLEMENT_CLASS(TWinEvent, DeclareWinEvent)
 
-void Initialize() {
+void InitializeWinEvent() {
   gFinalized = false;
   if (!gActive) gActive = new vcl::TList;
 }
 
-void Finalize() {
+void FinalizeWinEvent() {
   gFinalized = true;
   if (gActive && gActive->Count() == 0) vcl::FreeAndNil(gActive);
 }
@@ -332,4 +332,4 @@ void TCustomWinEvent::ScrollingEnd(HWND window, Integer objectId, Cardinal event
   if (FOnScrollingEnd) FOnScrollingEnd(this, H(window), ScrollingTypeOf(objectId));
 }
 
-}  // namespace winevent
+}  // namespace kb

@@ -14,21 +14,12 @@
 #include <utility>
 
 #include "vcl/Component.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Event.h"
 #include "vcl/List.h"
 #include "win/types.h"
-#if __has_include("vcl/Dialogs.h")
-#include "vcl/Dialogs.h"
-#else
-#include "vcl/Set.h"
-namespace vcl {
-// The message dialogs' buttons, until the dialogs unit is in.
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
-using TMsgDlgButtons = TSet<TMsgDlgBtn>;
-}  // namespace vcl
-#endif
 
-namespace winevent {
+namespace kb {
 
 using vcl::Cardinal;
 using vcl::Integer;
@@ -54,15 +45,13 @@ using TMenuPopupEvent = vcl::TEvent<void(TObject* sender, Integer menuHandle)>;
 using TScrollingEvent = vcl::TEvent<void(TObject* sender, Integer windowHandle, TScrollingType scrollingType)>;
 using TObjectEvent = vcl::TEvent<void(TObject* sender, Integer objectHandle, Integer objectId, Integer childId)>;
 
-class TCustomWinEvent;
-
 // The unit's start-up: makes ActiveWinEvents. Called once, before any
 // instance becomes active (activation makes the list itself when it is not
 // there yet).
-void Initialize();
+void InitializeWinEvent();
 // The unit's end. Instances still listed keep their hooks; the list stays
 // until the last of them leaves it, so that one freed later still finds it.
-void Finalize();
+void FinalizeWinEvent();
 // The instances active now (hooked at run time), in the order they became
 // active; nil before start-up. It only refers to them.
 const vcl::TList* ActiveWinEvents();
@@ -221,4 +210,4 @@ class TWinEvent : public TCustomWinEvent {
   explicit TWinEvent(vcl::TComponent* owner) : TCustomWinEvent(owner) {}
 };
 
-}  // namespace winevent
+}  // namespace kb

@@ -356,13 +356,15 @@ bool ReleaseClipboard(DWORD tid) {
 }
 
 HWND JoinClipboardChain(DWORD tid, bool forward, ViewerSpy spy) {
-  const HWND h = CreateWindow({.tid = tid, .className = "ClipboardViewer", .style = WS_POPUP});
-  if (!h) return 0;
   auto st = std::make_shared<ViewerState>();
   st->forward = forward;
   st->spy = std::move(spy);
-  // Its own procedure, whatever the class's: each viewer keeps its own next.
-  session::Find(h)->proc = [st](HWND hw, UINT m, WPARAM w, LPARAM l) { return ViewerProc(st, hw, m, w, l); };
+  const HWND h =
+      CreateWindow({.tid = tid,
+                    .className = "ClipboardViewer",
+                    .style = WS_POPUP,
+                    .proc = [st](HWND hw, UINT m, WPARAM w, LPARAM l) { return ViewerProc(st, hw, m, w, l); }});
+  if (!h) return 0;
   ViewerTable().viewers[h] = st;
   RunAs(tid, [&] {
     st->next = SetClipboardViewer(h);

@@ -114,8 +114,10 @@ HDC NewWindowDc(std::string_view api, HWND hwnd, bool client) {
   if (Fails(api)) return 0;
   HWND target = hwnd ? hwnd : Windows().desktop;
   if (!Need(target)) return 0;
-  if (!ScreenPainting()) PaintScreen();
-  if (!Need(target)) return 0;  // gone while the windows painted
+  if (target == Windows().desktop && !ScreenPainting()) {
+    PaintScreen();
+    if (!Need(target)) return 0;
+  }
   const HDC h = NewHandle();
   State().dcs[h] = Dc{GetCurrentProcessId(), target, client, false, false, 0, State().stockBrush};
   return h;

@@ -10,9 +10,11 @@
 // cut by the client areas of the window's ancestors, and only while the
 // window is visible; it follows the window when it moves.
 //
-// Getting a DC of the screen (GetDC, GetWindowDC) first brings the screen up
-// to date: every visible window paints (win/screen.h). So what a DC reads is
-// what the windows show at that moment.
+// Getting a DC of the whole screen (GetDC or GetWindowDC of 0 or of the
+// desktop window) first brings the screen up to date: every visible window
+// paints (win/screen.h), so what that DC reads is what the windows show at
+// that moment. A DC of one window draws on the screen as it stands, until
+// the next such repaint.
 //
 // Every bitmap is 32-bit xRGB, whatever DC it is made for. Colours are
 // COLORREF values, 0x00BBGGRR. Objects belong to the process that made them

@@ -1,12 +1,17 @@
 #include "components/WinEvent.h"
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "SessionTest.h"
+#include "vcl/FormConvert.h"
+#include "vcl/Reader.h"
+#include "vcl/Stream.h"
 #include "vcl/TypInfo.h"
+#include "vcl/Writer.h"
 #include "win/clock.h"
 #include "win/dialog.h"
 #include "win/driver_dialog.h"
@@ -18,7 +23,7 @@
 namespace {
 
 using namespace win;
-using namespace winevent;
+using namespace kb;
 using vcl::TMsgDlgButtons;
 using vcl::TMsgDlgBtn;
 
@@ -48,14 +53,7 @@ struct Alert {
   bool operator==(const Alert&) const = default;
 };
 
-std::string ButtonsText(TMsgDlgButtons b) {
-  static const char* const names[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore", "All",
-                                      "NoToAll", "YesToAll", "Help"};
-  std::string s;
-  for (int i = 0; i <= vcl::mbHelp; ++i)
-    if (b.Contains(static_cast<TMsgDlgBtn>(i))) s += std::string(s.empty() ? "" : ",") + names[i];
-  return "[" + s + "]";
-}
+std::string ButtonsText(TMsgDlgButtons b) { return vcl::SetToString(b); }
 
 void PrintTo(const Alert& a, std::ostream* os) {
   *os << "{" << int(a.alert) << ", " << a.box << ", '" << a.caption << "', '" << a.text << "', "
@@ -149,7 +147,7 @@ class WinEvents : public kbtest::SessionTest {
  protected:
   void SetUp() override {
     SessionTest::SetUp();
-    winevent::Initialize();
+    kb::InitializeWinEvent();
     owner = new vcl::TComponent(nullptr);
     other = driver::StartProgram("other.exe");
   }
@@ -179,6 +177,16 @@ class WinEvents : public kbtest::SessionTest {
   }
   void Raise(DWORD event, HWND w = 0, LONG o = 0, LONG c = 0) { driver::RaiseWinEvent(other.tid, event, w, o, c); }
   void Pump() { driver::ProcessMessages(); }
+  // The text form of a component, with plain line ends.
+  static std::string FormText(vcl::TComponent* c) {
+    vcl::TMemoryStream bin, text;
+    vcl::TWriter(&bin, 1024).WriteRootComponent(c);
+    bin.SetPosition(0);
+    vcl::ObjectBinaryToText(&bin, &text);
+    std::string s(reinterpret_cast<const char*>(text.Memory()), text.Size());
+    std::erase(s, '\r');
+    return s;
+  }
 
   vcl::TComponent* owner = nullptr;
   driver::Program other;
@@ -552,11 +560,12 @@ TEST_F(WinEvents, AFailedClassNameReadNamesNoClass) {
   rec.Wire(e, false);
   e->SetActive(true);
   const HWND box = driver::CreateWindow({.className = "#32770", .text = "Check", .style = WS_POPUP});
-  // A static of ours whose text read makes the next class-name read fail.
+  // A static of ours that answers an empty text but leaves "Button" in the
+  // reader's buffer, and makes the next class-name read fail.
   const WNDPROC arming = [](HWND h, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
     if (msg != WM_GETTEXT) return DefWindowProcA(h, msg, wp, lp);
     driver::FailCall("GetClassNameA", ERROR_INVALID_WINDOW_HANDLE);
-    reinterpret_cast<char*>(lp)[0] = 0;
+    std::strcpy(reinterpret_cast<char*>(lp), "Button");
     return 0;
   };
   ASSERT_NE(driver::CreateWindow({.className = "Static", .style = WS_CHILD, .parent = box, .id = 20, .proc = arming}),
@@ -567,7 +576,7 @@ TEST_F(WinEvents, AFailedClassNameReadNamesNoClass) {
   Raise(EVENT_SYSTEM_ALERT, box, OBJID_ALERT, ALERT_SYSTEM_QUERY);
   Pump();
   EXPECT_EQ(rec.alerts, (std::vector<Alert>{{saQuestion, static_cast<Integer>(box), "Check", "Really?", {vcl::mbOK}}}))
-      << "the edit whose class could not be read is no static";
+      << "the edit whose class could not be read is neither button nor static";
   driver::ClearFailures();
 }
 
@@ -741,41 +750,63 @@ TEST_F(WinEvents, PublishedPropertiesAndHowAFormStoresThem) {
       "OnObjectLocationChange", "OnObjectNameChange", "OnObjectValueChange"};
   EXPECT_EQ(names, want);
 
+  // What a form stores: Active only when True, both skip flags always.
   Probe* e = Make();
-  EXPECT_TRUE(vcl::IsDefaultValue(e, "Active"));
-  EXPECT_FALSE(vcl::IsDefaultValue(e, "SkipOwnProcess")) << "written even when False";
-  EXPECT_FALSE(vcl::IsDefaultValue(e, "SkipOwnThread"));
-  EXPECT_TRUE(vcl::IsDefaultValue(e, "OnSystemAlert"));
+  e->SetName("cmpWinEvent");
+  EXPECT_EQ(FormText(e), "object cmpWinEvent: TWinEvent\n  SkipOwnProcess = False\n  SkipOwnThread = False\nend\n");
+  e->SetDesigning(true);
+  e->SetActive(true);
+  e->SetSkipOwnThread(true);
+  EXPECT_EQ(FormText(e),
+            "object cmpWinEvent: TWinEvent\n  Active = True\n  SkipOwnProcess = False\n  SkipOwnThread = True\nend\n");
+  e->Free();
+}
 
-  // Read back in published order: Active hooks at once, a stored skip flag hooks again.
-  vcl::SetOrdProp(e, "Active", 1);
-  const HWINEVENTHOOK first = e->Hook();
-  ASSERT_TRUE(HookRecord(first));
-  EXPECT_EQ(HookRecord(first)->flags, 0u);
-  vcl::SetOrdProp(e, "SkipOwnProcess", 1);
-  vcl::SetOrdProp(e, "SkipOwnThread", 0);
-  EXPECT_NE(e->Hook(), first);
-  EXPECT_EQ(driver::WinEventHooks().size(), 1u);
-  EXPECT_EQ(HookRecord(e->Hook())->flags, WINEVENT_SKIPOWNPROCESS);
+TEST_F(WinEvents, AFormReadAtRunTimeHooksWhileItLoads) {
+  // Remembers whether the hook was up before loading ended.
+  struct Loading : Probe {
+    using Probe::Probe;
+    bool hookedBeforeLoaded = false;
+    void Loaded() override {
+      hookedBeforeLoaded = Hook() != 0;
+      Probe::Loaded();
+    }
+  };
+  auto* e = new Loading(owner);
+  const std::string text =
+      "object cmpWinEvent: TWinEvent\r\n  Active = True\r\n  SkipOwnProcess = True\r\n  SkipOwnThread = False\r\nend\r\n";
+  vcl::TMemoryStream in, bin;
+  in.WriteBuffer(text.data(), static_cast<Integer>(text.size()));
+  in.SetPosition(0);
+  vcl::ObjectTextToBinary(&in, &bin);
+  bin.SetPosition(0);
+  vcl::TReader(&bin, 1024).ReadRootComponent(e);
+  EXPECT_TRUE(e->hookedBeforeLoaded);
+  EXPECT_TRUE(e->Active());
+  EXPECT_TRUE(e->SkipOwnProcess());
+  ASSERT_EQ(driver::WinEventHooks().size(), 1u);
+  EXPECT_EQ(driver::WinEventHooks()[0].hook, e->Hook());
+  EXPECT_EQ(driver::WinEventHooks()[0].flags, WINEVENT_SKIPOWNPROCESS) << "hooked again with the flag read after Active";
+  EXPECT_EQ(Listed(), std::vector<const void*>{e});
 }
 
 TEST_F(WinEvents, TheListOutlivesItsInstancesAtTheUnitsEnd) {
   Probe* e = Make(true);
   int heard = 0;
   e->SetOnObjectShow([&](TObject*, Integer, Integer, Integer) { ++heard; });
-  winevent::Finalize();
+  kb::FinalizeWinEvent();
   ASSERT_NE(ActiveWinEvents(), nullptr) << "an instance still refers to it";
   Raise(EVENT_OBJECT_SHOW, 1);
   Pump();
   EXPECT_EQ(heard, 1) << "the hook is not taken down by the unit's end";
   e->Free();  // as a form freed after the unit's end does
   EXPECT_EQ(ActiveWinEvents(), nullptr) << "gone with the last instance";
-  winevent::Finalize();
-  winevent::Initialize();
+  kb::FinalizeWinEvent();
+  kb::InitializeWinEvent();
   ASSERT_NE(ActiveWinEvents(), nullptr);
-  winevent::Finalize();
+  kb::FinalizeWinEvent();
   EXPECT_EQ(ActiveWinEvents(), nullptr) << "an empty list goes at once";
-  winevent::Initialize();
+  kb::InitializeWinEvent();
 }
 
 }  // namespace

@@ -321,11 +321,18 @@ TEST_F(Gdi, FramesCaptionsAndMenuBarsTakeTheSystemColours) {
 }
 
 TEST_F(Gdi, WindowDcsDrawInsideTheirWindowOnly) {
-  const std::string cls = Class(kRed);
+  int paints = 0;
+  const std::string cls = Class(kRed, [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_PAINT) ++paints;
+    return DefWindowProcA(h, m, w, l);
+  });
   const HWND h = Make(cls, {100, 100, 200, 200}, WS_POPUP | WS_BORDER | WS_VISIBLE);
+  ReleaseDC(0, GetDC(0));
+  EXPECT_EQ(paints, 1) << "a DC of the screen repaints it";
   const HDC client = GetDC(h), whole = GetWindowDC(h);
   ASSERT_NE(client, 0u);
   ASSERT_NE(whole, 0u);
+  EXPECT_EQ(paints, 1) << "a DC of one window draws on the screen as it stands";
   Fill(client, {0, 0, 1, 1}, kGreen);
   Fill(whole, {0, 0, 1, 1}, kBlue);
   Fill(client, {-50, -50, 0, 300}, kBlue);  // left of the client area: nothing

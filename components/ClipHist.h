@@ -1,0 +1,127 @@
+// Clipboard history: a component that records the texts put on the
+// clipboard while it is active, newest first.
+//
+// A text that comes from the clipboard again moves its clip to the front
+// instead of adding one; a loaded history may still hold a text twice, and
+// then the clip nearest the front is the one that moves. Texts are the
+// clipboard's 8-bit text, compared byte by byte; content without text
+// records the empty text. There is no limit of count or size.
+//
+// The history stream, written by SaveToStream and read by LoadFromStream:
+// a 32-bit little-endian count, then per entry, oldest first, a 32-bit
+// length and that many text bytes; nothing else. A count of 0 or less is an
+// empty history and an entry's length of 0 or less the empty text. Reading
+// raises EReadError where the stream ends inside a count, a length or a
+// text (a text longer than what is left is refused before anything is
+// allocated for it), and keeps the entries read before; writing raises
+// EWriteError where the stream takes fewer bytes than given.
+#pragma once
+#include "vcl/Component.h"
+#include "vcl/Event.h"
+#include "vcl/List.h"
+#include "vcl/Stream.h"
+#include "vcl/Strings.h"
+
+namespace cliphist {
+
+using vcl::Integer;
+using vcl::String;
+using vcl::TComponent;
+using vcl::TNotifyEvent;
+using vcl::TStream;
+using vcl::TStrings;
+
+// The most characters of a clip's short text.
+inline constexpr Integer kShortTextLength = 1024;
+
+// One entry of the history.
+class THistoryClip : public vcl::TObject {
+  KB_CLASS(THistoryClip, vcl::TObject)
+
+ public:
+  explicit THistoryClip(const String& text) : FText(text) {}
+
+  const String& Text() const { return FText; }
+  // The first kShortTextLength bytes of the text, each CR and LF a space.
+  String ShortText() const { return GetShortText(); }
+
+ private:
+  String GetShortText() const;
+
+  String FText;  // the clip's text
+};
+
+// The clips, newest (index 0) first. The list owns them.
+class THistoryList : public vcl::TList {
+  KB_CLASS(THistoryList, vcl::TList)
+
+ public:
+  THistoryList() = default;
+
+  THistoryClip* Clips(Integer index) const { return static_cast<THistoryClip*>(Items(index)); }
+  // The index of the first clip, from the front, holding text; -1 for none.
+  Integer IndexOfText(const String& text) const;
+  // A new clip holding text at index 0.
+  void InsertClip(const String& text);
+  // Frees every clip, then empties the list.
+  void Clear();
+
+ protected:
+  ~THistoryList() override;
+};
+
+class TCustomClipboardHistory : public TComponent {
+  KB_CLASS(TCustomClipboardHistory, TComponent)
+
+ public:
+  explicit TCustomClipboardHistory(TComponent* owner);
+
+  Integer HistoryCount() const { return GetHistoryCount(); }
+  // The full and the short text of the clip at index (0: the newest); the
+  // empty string outside 0..HistoryCount-1.
+  String History(Integer index) const { return GetHistory(index); }
+  String HistoryShort(Integer index) const { return GetHistoryShort(index); }
+
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent handler) { FOnChange = std::move(handler); }
+
+  // Frees every clip; fires no event.
+  void Clear();
+  // Clears strings and adds every short text, newest first.
+  void HistoryShortToStrings(TStrings* strings);
+
+  // The history stream (see above), at the stream's position. Loading
+  // replaces the history and fires no event.
+  void SaveToStream(TStream* stream);
+  void LoadFromStream(TStream* stream);
+  // The same through a file: created anew (EFCreateError), or opened for
+  // reading (EFOpenError, the history unchanged).
+  void SaveToFile(const String& fileName);
+  void LoadFromFile(const String& fileName);
+
+ protected:
+  ~TCustomClipboardHistory() override;
+
+  // Records the clipboard's text now, then fires OnChange; the newest clip
+  // holding that text already changes nothing and fires nothing. Raises
+  // "Cannot open clipboard" while another program holds it open.
+  virtual void Change();
+
+ private:
+  Integer GetHistoryCount() const;
+  String GetHistory(Integer index) const;
+  String GetHistoryShort(Integer index) const;
+
+  THistoryList* FHistory;  // the clips, owned
+  TNotifyEvent FOnChange;
+};
+
+// The component the palette shows: it publishes OnChange.
+class TClipboardHistory : public TCustomClipboardHistory {
+  KB_CLASS(TClipboardHistory, TCustomClipboardHistory)
+
+ public:
+  explicit TClipboardHistory(TComponent* owner) : TCustomClipboardHistory(owner) {}
+};
+
+}  // namespace cliphist

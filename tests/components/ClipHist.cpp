@@ -1,0 +1,313 @@
+#include "components/ClipHist.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SessionTest.h"
+#include "vcl/Exception.h"
+#include "vcl/FileStream.h"
+#include "vcl/Strings.h"
+#include "win/clipboard.h"
+#include "win/driver.h"
+
+namespace {
+
+using namespace cliphist;
+using vcl::TMemoryStream;
+using Texts = std::vector<std::string>;
+
+// A history whose recording can be run by hand.
+class TestHistory : public TClipboardHistory {
+ public:
+  TestHistory() : TClipboardHistory(nullptr) {}
+  using TClipboardHistory::Change;
+};
+
+Texts HistoryOf(const TCustomClipboardHistory* h) {
+  Texts t;
+  for (Integer i = 0; i < h->HistoryCount(); ++i) t.push_back(h->History(i));
+  return t;
+}
+
+// The history stream of texts given newest first.
+std::string Image(const Texts& newestFirst) {
+  auto int32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  std::string s = int32(static_cast<std::uint32_t>(newestFirst.size()));
+  for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) s += int32(it->size()) + *it;
+  return s;
+}
+
+std::string Contents(TMemoryStream* m) {
+  return std::string(reinterpret_cast<const char*>(m->Memory()), static_cast<size_t>(m->Size()));
+}
+
+// A memory stream that records the largest read asked of it, and takes
+// only so many bytes in all.
+class ProbeStream : public TMemoryStream {
+ public:
+  Integer Read(void* buffer, Integer count) override {
+    largestRead = std::max(largestRead, count);
+    return TMemoryStream::Read(buffer, count);
+  }
+  Integer Write(const void* buffer, Integer count) override {
+    const Integer room = std::max<Integer>(0, std::min<Integer>(count, room_ - static_cast<Integer>(Size())));
+    return TMemoryStream::Write(buffer, room);
+  }
+  void Fill(const std::string& bytes) {
+    TMemoryStream::Write(bytes.data(), static_cast<Integer>(bytes.size()));
+    SetPosition(0);
+  }
+  void Limit(Integer bytes) { room_ = bytes; }
+  Integer largestRead = 0;
+
+ private:
+  Integer room_ = 1 << 30;
+};
+
+class ClipboardHistory : public kbtest::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    other = win::driver::StartProgram("editor.exe");
+    history = new TestHistory();
+    history->SetOnChange([this](vcl::TObject* sender) {
+      EXPECT_EQ(sender, history);
+      ++changes;
+    });
+  }
+  void TearDown() override {
+    history->Free();
+    SessionTest::TearDown();
+  }
+  void Load(const Texts& newestFirst) {
+    ProbeStream s;
+    s.Fill(Image(newestFirst));
+    history->LoadFromStream(&s);
+  }
+  // Another program copies text; the history records it.
+  void Copy(const std::string& text) {
+    ASSERT_TRUE(win::driver::CopyText(other.tid, text));
+    history->Change();
+  }
+
+  win::driver::Program other;
+  TestHistory* history = nullptr;
+  int changes = 0;  // OnChange calls
+};
+
+TEST_F(ClipboardHistory, RecordsEachTextOnceNewestFirst) {
+  struct Case {
+    const char* name;
+    Texts loaded;  // the history before, newest first
+    Texts copies;  // texts copied in turn
+    Texts expected;
+    int changes;
+  } const cases[] = {
+      {"newest repeated", {}, {"a", "a"}, {"a"}, 1},
+      {"older repeated", {}, {"a", "b", "a"}, {"a", "b"}, 3},
+      {"case and a trailing space count", {}, {"a", "A", "a "}, {"a ", "A", "a"}, 3},
+      {"older repeated keeps the rest in order", {"c", "b", "a"}, {"a"}, {"a", "c", "b"}, 1},
+      {"loaded twice: the nearer one moves", {"y", "x", "z", "x"}, {"x"}, {"x", "y", "z", "x"}, 1},
+      {"loaded twice: the newest holds it already", {"x", "y", "x"}, {"x"}, {"x", "y", "x"}, 0},
+      {"empty text is a clip", {"a"}, {""}, {"", "a"}, 1},
+  };
+  for (const Case& c : cases) {
+    Load(c.loaded);
+    changes = 0;
+    for (const std::string& t : c.copies) Copy(t);
+    EXPECT_EQ(HistoryOf(history), c.expected) << c.name;
+    EXPECT_EQ(changes, c.changes) << c.name;
+  }
+}
+
+TEST_F(ClipboardHistory, ContentWithoutTextRecordsTheEmptyTextOnce) {
+  const win::BYTE picture[] = {'B', 'M', 0, 1};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(win::driver::CopyData(other.tid, win::CF_DIB, picture));
+    history->Change();
+  }
+  ASSERT_TRUE(win::driver::ClearClipboard(other.tid));
+  history->Change();
+  EXPECT_EQ(HistoryOf(history), Texts{""});
+  EXPECT_EQ(changes, 1);
+  // Wide text comes in its 8-bit form.
+  ASSERT_TRUE(win::driver::CopyWideText(other.tid, u"\u20AC1"));
+  history->Change();
+  EXPECT_EQ(history->History(0),
+            "\x80"
+            "1");
+}
+
+TEST_F(ClipboardHistory, AHeldClipboardRecordsNothing) {
+  Copy("before");
+  ASSERT_TRUE(win::driver::HoldClipboard(other.tid));
+  try {
+    history->Change();
+    ADD_FAILURE() << "no error";
+  } catch (const vcl::Exception& e) {
+    EXPECT_EQ(e.Message(), "Cannot open clipboard");
+  }
+  EXPECT_EQ(HistoryOf(history), Texts{"before"});
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ClipboardHistory, ShortTexts) {
+  const std::string long2000(2000, 'x');
+  struct Case {
+    std::string text, shortText;
+  } const cases[] = {
+      {long2000, std::string(1024, 'x')},
+      {"a\r\nb", "a  b"},
+      {"\n\r\r", "   "},
+      {std::string(1023, 'y') + "\r\nz", std::string(1023, 'y') + " "},
+      {"", ""},
+  };
+  Texts all;
+  for (const Case& c : cases) all.push_back(c.text);
+  Load(all);
+  for (Integer i = 0; i < static_cast<Integer>(std::size(cases)); ++i) {
+    EXPECT_EQ(history->HistoryShort(i), cases[i].shortText) << i;
+    EXPECT_EQ(history->History(i), cases[i].text) << i << ": the full text keeps its line breaks";
+  }
+  for (Integer outside : {-1, history->HistoryCount(), 1 << 30}) {
+    EXPECT_EQ(history->History(outside), "");
+    EXPECT_EQ(history->HistoryShort(outside), "");
+  }
+
+  auto* list = new vcl::TStringList();
+  list->Add("stale");
+  history->HistoryShortToStrings(list);
+  ASSERT_EQ(list->Count(), history->HistoryCount());
+  for (Integer i = 0; i < list->Count(); ++i) EXPECT_EQ(list->Strings(i), cases[i].shortText);
+  list->Free();
+
+  changes = 0;
+  history->Clear();
+  EXPECT_EQ(history->HistoryCount(), 0);
+  EXPECT_EQ(changes, 0);
+}
+
+TEST_F(ClipboardHistory, StreamRoundTrip) {
+  // The layout by hand: abc newest, the empty text older.
+  Load({"abc", ""});
+  TMemoryStream* out = new TMemoryStream();
+  out->WriteBuffer("pre", 3);
+  history->SaveToStream(out);
+  EXPECT_EQ(Contents(out), std::string("pre"
+                                       "\x02\0\0\0"
+                                       "\0\0\0\0"
+                                       "\x03\0\0\0"
+                                       "abc",
+                                       3 + 15));
+
+  const Texts texts = {"newest", std::string("\0\xFF\x80", 3), "line\r\nbreaks", std::string(70000, 'q'), ""};
+  Load(texts);
+  out->Clear();
+  history->SaveToStream(out);
+  EXPECT_EQ(Contents(out), Image(texts));
+  out->SetPosition(0);
+  history->Clear();
+  history->LoadFromStream(out);
+  EXPECT_EQ(HistoryOf(history), texts);
+  EXPECT_EQ(out->Position(), out->Size());
+
+  history->Clear();
+  out->Clear();
+  history->SaveToStream(out);
+  EXPECT_EQ(Contents(out), std::string(4, '\0')) << "an empty history";
+  out->Free();
+}
+
+TEST_F(ClipboardHistory, DamagedStreams) {
+  // A little-endian 32-bit field.
+  auto le = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool fails;      // raises EReadError
+    Texts expected;  // the history afterwards, newest first
+    Integer read;    // the bytes taken from the stream
+  } const cases[] = {
+      {"no bytes at all", "", true, {}, 0},
+      {"truncated count", le(2).substr(0, 3), true, {}, 3},
+      {"zero entries", le(0) + "junk", false, {}, 4},
+      {"negative count reads only the count", le(0xFFFFFFFF) + le(1) + "a", false, {}, 4},
+      {"truncated length", le(2) + le(3) + "abc" + le(1).substr(0, 2), true, {"abc"}, 13},
+      {"length beyond the end", le(2) + le(1) + "a" + le(5) + "bcd", true, {"a"}, 13},
+      {"length just below 2 GiB", le(1) + le(0x7FFFFFFF) + "abc", true, {}, 8},
+      {"length of 2 GiB is negative: the empty text", le(1) + le(0x80000000), false, {""}, 8},
+      {"negative length reads no text", le(2) + le(0xFFFFFFFF) + le(1) + "x", false, {"x", ""}, 13},
+      {"more entries counted than there are", le(3) + le(1) + "a", true, {"a"}, 9},
+      {"a count near 2^31 with one entry", le(0x7FFFFFFF) + le(1) + "a", true, {"a"}, 9},
+      {"equal texts are not merged", le(2) + le(1) + "a" + le(1) + "a", false, {"a", "a"}, 14},
+      {"bytes after the last entry are left", le(1) + le(1) + "a" + "zz", false, {"a"}, 9},
+  };
+  for (const Case& c : cases) {
+    Load({"old"});
+    ProbeStream s;
+    s.Fill(c.bytes);
+    bool failed = false;
+    try {
+      history->LoadFromStream(&s);
+    } catch (const vcl::EReadError& e) {
+      failed = true;
+      EXPECT_EQ(e.Message(), "Stream read error") << c.name;
+    }
+    EXPECT_EQ(failed, c.fails) << c.name;
+    EXPECT_EQ(HistoryOf(history), c.expected) << c.name;
+    EXPECT_EQ(s.Position(), c.read) << c.name;
+    EXPECT_LE(s.largestRead, static_cast<Integer>(c.bytes.size()) + 4) << c.name << ": never more than is there";
+  }
+}
+
+TEST_F(ClipboardHistory, ShortWritesAreErrors) {
+  const Texts texts = {"newer", "old"};
+  Load(texts);
+  const std::string image = Image(texts);
+  for (Integer limit : {0, 2, 4, 6, 10, 13, static_cast<Integer>(image.size()) - 1}) {
+    ProbeStream s;
+    s.Limit(limit);
+    EXPECT_THROW(history->SaveToStream(&s), vcl::EWriteError) << limit;
+    EXPECT_EQ(Contents(&s), image.substr(0, static_cast<size_t>(limit))) << limit << ": what was written stays";
+  }
+  ProbeStream whole;
+  whole.Limit(static_cast<Integer>(image.size()));
+  history->SaveToStream(&whole);
+  EXPECT_EQ(Contents(&whole), image);
+}
+
+TEST_F(ClipboardHistory, Files) {
+  Load({"b", "a"});
+  history->SaveToFile("C:\\demo.his");
+  std::ifstream in(win::session::ProfilePath() + "/drive_c/demo.his", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), Image({"b", "a"}));
+
+  Load({"other"});
+  history->LoadFromFile("C:\\demo.his");
+  EXPECT_EQ(HistoryOf(history), (Texts{"b", "a"}));
+
+  EXPECT_THROW(history->LoadFromFile("C:\\missing.his"), vcl::EFOpenError);
+  EXPECT_EQ(HistoryOf(history), (Texts{"b", "a"})) << "left as it was";
+  EXPECT_THROW(history->SaveToFile("C:\\no such folder\\x.his"), vcl::EFCreateError);
+
+  // A file that ends inside a text: the entries before it stay.
+  std::ofstream(win::session::ProfilePath() + "/drive_c/cut.his", std::ios::binary) << Image({"b", "a"}).substr(0, 13);
+  EXPECT_THROW(history->LoadFromFile("C:\\cut.his"), vcl::EReadError);
+  EXPECT_EQ(HistoryOf(history), Texts{"a"});
+  history->SaveToFile("C:\\cut.his");  // closed after the error: it can be written again
+}
+
+}  // namespace
