@@ -236,7 +236,9 @@ void TCustomForm::ShowWindowNow() {
       SetBounds((win::GetSystemMetrics(win::SM_CXSCREEN) - Width()) / 2,
                 (win::GetSystemMetrics(win::SM_CYSCREEN) - Height()) / 2, Width(), Height());
   }
-  win::ShowWindow(Handle(), win::SW_SHOWNORMAL);
+  HandleNeeded();
+  CreateVisibleChildren();
+  win::ShowWindow(handle_, win::SW_SHOWNORMAL);
 }
 
 void TCustomForm::Show() {

@@ -171,8 +171,23 @@ win::HWND TWinControl::Handle() {
 
 void TWinControl::HandleNeeded() {
   if (handle_) return;
-  if (parent_) parent_->HandleNeeded();  // may make ours, when we are visible
+  if (parent_) parent_->HandleNeeded();  // may make ours, when we show in it
   if (!handle_) CreateHandle();
+}
+
+void TWinControl::UpdateShowing() {
+  if (!handle_ && Visible() && parent_ && parent_->handle_ && win::IsWindowVisible(parent_->handle_) &&
+      !ComponentState().Contains(csLoading))
+    CreateHandle();
+}
+
+void TWinControl::CreateVisibleChildren() {
+  for (size_t i = 0; i < winControls_.size(); ++i) {
+    TWinControl* c = winControls_[i];
+    if (!c->Visible() || c->ComponentState().Contains(csLoading)) continue;
+    if (!c->handle_) c->CreateWnd();
+    c->CreateVisibleChildren();
+  }
 }
 
 void TWinControl::CreateParams(TCreateParams& p) {
@@ -190,6 +205,11 @@ void TWinControl::CreateParams(TCreateParams& p) {
 }
 
 void TWinControl::CreateHandle() {
+  CreateWnd();
+  if (handle_ && win::IsWindowVisible(handle_)) CreateVisibleChildren();
+}
+
+void TWinControl::CreateWnd() {
   TCreateParams p;
   CreateParams(p);
   win::HWND parentWindow = 0;
@@ -225,10 +245,6 @@ void TWinControl::CreateHandle() {
   if (parent_)
     win::SetWindowPos(handle_, PrecedingWindow(), 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
   UpdateBounds();
-  for (size_t i = 0; i < winControls_.size(); ++i) {
-    TWinControl* c = winControls_[i];
-    if (c->Visible() && !c->handle_ && !c->ComponentState().Contains(csLoading)) c->CreateHandle();
-  }
 }
 
 win::HWND TWinControl::PrecedingWindow() const {
@@ -302,8 +318,7 @@ void TWinControl::InsertControl(TControl* control) {
   control->ParentFontChanged();
   control->ParentColorChanged();
   if (control->Align() != alNone) Realign();
-  if (auto* w = Cast<TWinControl>(control))
-    if (handle_ && w->Visible() && !w->ComponentState().Contains(csLoading)) w->HandleNeeded();
+  if (auto* w = Cast<TWinControl>(control)) w->UpdateShowing();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -452,8 +467,12 @@ void TWinControl::SetText(const String& value) {
 void TWinControl::SetVisible(bool value) {
   if (value == Visible()) return;
   TControl::SetVisible(value);
-  if (handle_) win::ShowWindow(handle_, value ? win::SW_SHOW : win::SW_HIDE);
-  else if (value && parent_ && parent_->handle_ && !ComponentState().Contains(csLoading)) HandleNeeded();
+  if (!handle_) {
+    UpdateShowing();
+  } else {
+    win::ShowWindow(handle_, value ? win::SW_SHOW : win::SW_HIDE);
+    if (value && win::IsWindowVisible(handle_)) CreateVisibleChildren();
+  }
 }
 
 void TWinControl::SetEnabled(bool value) {
@@ -647,7 +666,7 @@ void TWinControl::Loaded() {
   TControl::Loaded();
   FixupTabList();
   Realign();
-  if (!handle_ && parent_ && parent_->handle_ && Visible()) HandleNeeded();
+  UpdateShowing();
 }
 
 }  // namespace vcl
