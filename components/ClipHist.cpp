@@ -13,7 +13,7 @@
 #include "win/error.h"
 #include "win/message.h"
 
-namespace cliphist {
+namespace kb {
 
 using namespace vcl;
 
@@ -258,4 +258,4 @@ void TCustomClipboardHistory::LoadFromFile(const String& fileName) {
   f->Free();
 }
 
-}  // namespace cliphist
+}  // namespace kb

@@ -22,6 +22,8 @@
 // allocated for it), and keeps the entries read before; writing raises
 // EWriteError where the stream takes fewer bytes than given.
 #pragma once
+#include <utility>
+
 #include "vcl/Component.h"
 #include "vcl/Event.h"
 #include "vcl/List.h"
@@ -29,7 +31,7 @@
 #include "vcl/Strings.h"
 #include "vcl/WinControl.h"
 
-namespace cliphist {
+namespace kb {
 
 using vcl::Integer;
 using vcl::String;
@@ -114,7 +116,8 @@ class TCustomClipboardHistory : public TComponent {
   explicit TCustomClipboardHistory(TComponent* owner);
 
   // In the viewer chain, recording. At design time the value is only kept.
-  // Never true when joining the chain failed.
+  // Never true when joining the chain failed, nor once the host window has
+  // gone with its parent.
   bool Active() const { return FActive; }
   void SetActive(bool value);
 
@@ -171,4 +174,4 @@ class TClipboardHistory : public TCustomClipboardHistory {
   explicit TClipboardHistory(TComponent* owner) : TCustomClipboardHistory(owner) {}
 };
 
-}  // namespace cliphist
+}  // namespace kb

@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace cliphist;
+using namespace kb;
 using vcl::TMemoryStream;
 using Texts = std::vector<std::string>;
 
