@@ -9,10 +9,10 @@
 //   - hidden when the name starts with '.', read-only when no write bit is
 //     set, archive on regular files;
 //   - the override store, the extended attribute user.DOSATTRIB, replaces
-//     those three and adds system, temporary, offline and compressed: its
-//     text is "attrib=0x<hex>" and/or "created=<FILETIME as a decimal
-//     number>", separated by ';'. The directory and reparse-point flags
-//     always come from the file itself;
+//     those three and adds system, temporary, offline and compressed (see
+//     win/listing.h for its form; the session reads the stores of the
+//     entries of a folder that its own store marks). The directory and
+//     reparse-point flags always come from the file itself;
 //   - an entry with none of the flags reports FILE_ATTRIBUTE_NORMAL alone;
 //   - creation time from the store, else the birth time, else the last write
 //     time; last access and last write times from the host;
