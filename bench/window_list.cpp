@@ -58,7 +58,7 @@ void MakeDesktop() {
 }
 
 // Microseconds per window of one Refresh, over kRounds of them.
-double Measure(wininfo::TWindowInformation* cmp, int* listed) {
+double Measure(kb::TWindowInformation* cmp, int* listed) {
   cmp->Refresh();  // warm up
   const auto t0 = Clock::now();
   for (int r = 0; r < kRounds; ++r) cmp->Refresh();
@@ -72,13 +72,13 @@ double Measure(wininfo::TWindowInformation* cmp, int* listed) {
 int main() {
   win::driver::StartSession();
   MakeDesktop();
-  auto* cmp = new wininfo::TWindowInformation(nullptr);
+  auto* cmp = new kb::TWindowInformation(nullptr);
   int listed = 0;
   const double plain = Measure(cmp, &listed);
   std::printf("desktop: %d windows\n", kWindows);
   std::printf("no filter: %d listed, %.3f us per window\n", listed, plain);
   cmp->SetSearchText("window 99");
-  cmp->SetSearchFilters({wininfo::sfText});
+  cmp->SetSearchFilters({kb::sfText});
   const double text = Measure(cmp, &listed);
   std::printf("text filter: %d listed, %.3f us per window\n", listed, text);
   cmp->Free();

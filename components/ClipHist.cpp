@@ -2,13 +2,18 @@
 
 #include <limits>
 
+#include "vcl/Application.h"
 #include "vcl/Clipboard.h"
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
 #include "vcl/FileStream.h"
+#include "vcl/Messages.h"
 #include "vcl/TypInfo.h"
+#include "win/clipboard.h"
+#include "win/error.h"
+#include "win/message.h"
 
-namespace cliphist {
+namespace kb {
 
 using namespace vcl;
 
@@ -17,6 +22,13 @@ KB_IMPLEMENT_CLASS(THistoryList, nullptr)
 KB_IMPLEMENT_CLASS(TCustomClipboardHistory, nullptr)
 
 namespace {
+
+void DeclareClipboardHost(TMetaClass& meta) {
+  Messages<TClipboardHost>(meta)
+      .On(win::WM_DRAWCLIPBOARD, &TClipboardHost::WMDrawClipboard)
+      .On(WM_DRAWCLIPBOARD_INTERNAL, &TClipboardHost::WMDrawClipboardInternal)
+      .On(win::WM_CHANGECBCHAIN, &TClipboardHost::WMChangeCBChain);
+}
 
 void DeclareClipboardHistory(TMetaClass& meta) {
   Publish<TClipboardHistory>(meta).Property("OnChange", &TClipboardHistory::OnChange, &TClipboardHistory::SetOnChange);
@@ -57,7 +69,59 @@ String ReadText(TStream* stream) {
 
 }  // namespace
 
+KB_IMPLEMENT_CLASS(TClipboardHost, DeclareClipboardHost)
 KB_IMPLEMENT_CLASS(TClipboardHistory, DeclareClipboardHistory)
+
+// TClipboardHost
+
+void TClipboardHost::BeforeDestruction() {
+  Stop();  // before the window goes
+  // Leave the parent while still whole, so that it forgets a windowed child.
+  SetParent(nullptr);
+  TWinControl::BeforeDestruction();
+}
+
+bool TClipboardHost::Run() {
+  SetParent(Application ? Application->MainForm() : nullptr);
+  if (FJoined) Stop();
+  HandleNeeded();
+  const win::HWND h = Handle();
+  // The first notification arrives before the call returns, while there is
+  // no next viewer yet to pass it on to.
+  win::SetLastError(win::ERROR_SUCCESS);
+  FNextViewer = win::SetClipboardViewer(h);
+  if (FNextViewer == 0 && win::GetLastError() != win::ERROR_SUCCESS) return false;
+  FJoined = h;
+  return true;
+}
+
+void TClipboardHost::Stop() {
+  if (!FJoined) return;
+  // A window that died in the chain was taken out with it; the call then
+  // fails and changes nothing.
+  win::ChangeClipboardChain(FJoined, FNextViewer);
+  FNextViewer = 0;
+  FJoined = 0;
+}
+
+void TClipboardHost::WMDrawClipboard(TMessage& message) {
+  win::PostMessageA(Handle(), WM_DRAWCLIPBOARD_INTERNAL, 0, 0);
+  if (FNextViewer) win::SendMessageA(FNextViewer, win::WM_DRAWCLIPBOARD, message.WParam, message.LParam);
+  message.Result = 0;
+}
+
+void TClipboardHost::WMDrawClipboardInternal(TMessage& message) {
+  if (Owner()) As<TCustomClipboardHistory>(Owner())->Change();
+  message.Result = 0;
+}
+
+void TClipboardHost::WMChangeCBChain(TMessage& message) {
+  if (static_cast<win::HWND>(message.WParam) == FNextViewer)
+    FNextViewer = static_cast<win::HWND>(message.LParam);
+  else if (FNextViewer)
+    win::SendMessageA(FNextViewer, win::WM_CHANGECBCHAIN, message.WParam, message.LParam);
+  message.Result = 0;
+}
 
 // THistoryClip
 
@@ -95,9 +159,39 @@ void THistoryList::Clear() {
 
 // TCustomClipboardHistory
 
-TCustomClipboardHistory::TCustomClipboardHistory(TComponent* owner) : TComponent(owner), FHistory(new THistoryList()) {}
+TCustomClipboardHistory::TCustomClipboardHistory(TComponent* owner)
+    : TComponent(owner), FHost(nullptr), FHistory(new THistoryList()) {
+  FHost = new TClipboardHost(this);
+  FHost->SetVisible(false);
+}
 
-TCustomClipboardHistory::~TCustomClipboardHistory() { FHistory->Free(); }
+TCustomClipboardHistory::~TCustomClipboardHistory() {
+  SetActive(false);
+  FHistory->Free();
+}
+
+void TCustomClipboardHistory::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  // The host goes with its parent when that goes first.
+  if (operation == opRemove && component == FHost) {
+    FHost = nullptr;
+    FActive = false;
+  }
+}
+
+void TCustomClipboardHistory::SetActive(bool value) {
+  if (value == FActive) return;
+  FActive = value;
+  if (ComponentState().Contains(csDesigning)) return;
+  if (!value) {
+    if (FHost) FHost->Stop();
+    return;
+  }
+  // Active only once the host is in the chain: not when it has no window
+  // (the error passes on) or the session refused it.
+  FActive = false;
+  if (FHost) FActive = FHost->Run();
+}
 
 void TCustomClipboardHistory::Change() {
   const String text = Clipboard()->AsText();
@@ -164,4 +258,4 @@ void TCustomClipboardHistory::LoadFromFile(const String& fileName) {
   f->Free();
 }
 
-}  // namespace cliphist
+}  // namespace kb

@@ -7,6 +7,12 @@
 // clipboard's 8-bit text, compared byte by byte; content without text
 // records the empty text. There is no limit of count or size.
 //
+// While active, the component's hidden window, a TClipboardHost parented to
+// the application's main form, is in the clipboard viewer chain. It reads
+// nothing while it is told of a change: it posts itself a message and
+// records the clipboard's text when the loop hands that on, so several
+// changes before the loop runs record only the text of the last one.
+//
 // The history stream, written by SaveToStream and read by LoadFromStream:
 // a 32-bit little-endian count, then per entry, oldest first, a 32-bit
 // length and that many text bytes; nothing else. A count of 0 or less is an
@@ -16,23 +22,56 @@
 // allocated for it), and keeps the entries read before; writing raises
 // EWriteError where the stream takes fewer bytes than given.
 #pragma once
+#include <utility>
+
 #include "vcl/Component.h"
 #include "vcl/Event.h"
 #include "vcl/List.h"
 #include "vcl/Stream.h"
 #include "vcl/Strings.h"
+#include "vcl/WinControl.h"
 
-namespace cliphist {
+namespace kb {
 
 using vcl::Integer;
 using vcl::String;
 using vcl::TComponent;
+using vcl::TMessage;
 using vcl::TNotifyEvent;
 using vcl::TStream;
 using vcl::TStrings;
 
 // The most characters of a clip's short text.
 inline constexpr Integer kShortTextLength = 1024;
+
+// The private message by which the host records a change from the loop.
+inline constexpr win::UINT WM_DRAWCLIPBOARD_INTERNAL = 0x0708;
+
+// The hidden window in the viewer chain; its owner is the history.
+class TClipboardHost : public vcl::TWinControl {
+  KB_CLASS(TClipboardHost, vcl::TWinControl)
+
+ public:
+  explicit TClipboardHost(TComponent* owner) : TWinControl(owner) {}
+
+  // Joins the chain under the application's main form (leaving it first when
+  // in it already); true when the host is in it. Raises EInvalidOperation
+  // when there is no main form to give the window a parent.
+  bool Run();
+  // Leaves the chain; nothing when the host is not in it.
+  void Stop();
+
+  void WMDrawClipboard(TMessage& message);
+  void WMDrawClipboardInternal(TMessage& message);
+  void WMChangeCBChain(TMessage& message);
+
+ protected:
+  void BeforeDestruction() override;
+
+ private:
+  win::HWND FNextViewer = 0;  // the next window of the chain; 0 for none
+  win::HWND FJoined = 0;      // the window the host joined the chain with; 0 while out of it
+};
 
 // One entry of the history.
 class THistoryClip : public vcl::TObject {
@@ -76,6 +115,12 @@ class TCustomClipboardHistory : public TComponent {
  public:
   explicit TCustomClipboardHistory(TComponent* owner);
 
+  // In the viewer chain, recording. At design time the value is only kept.
+  // Never true when joining the chain failed, nor once the host window has
+  // gone with its parent.
+  bool Active() const { return FActive; }
+  void SetActive(bool value);
+
   Integer HistoryCount() const { return GetHistoryCount(); }
   // The full and the short text of the clip at index (0: the newest); the
   // empty string outside 0..HistoryCount-1.
@@ -101,6 +146,7 @@ class TCustomClipboardHistory : public TComponent {
 
  protected:
   ~TCustomClipboardHistory() override;
+  void Notification(TComponent* component, vcl::TOperation operation) override;
 
   // Records the clipboard's text now, then fires OnChange; the newest clip
   // holding that text already changes nothing and fires nothing. Raises
@@ -112,8 +158,12 @@ class TCustomClipboardHistory : public TComponent {
   String GetHistory(Integer index) const;
   String GetHistoryShort(Integer index) const;
 
+  TClipboardHost* FHost;   // the hidden window, owned as a component; nil once freed
   THistoryList* FHistory;  // the clips, owned
+  bool FActive = false;
   TNotifyEvent FOnChange;
+
+  friend class TClipboardHost;
 };
 
 // The component the palette shows: it publishes OnChange.
@@ -124,4 +174,4 @@ class TClipboardHistory : public TCustomClipboardHistory {
   explicit TClipboardHistory(TComponent* owner) : TCustomClipboardHistory(owner) {}
 };
 
-}  // namespace cliphist
+}  // namespace kb

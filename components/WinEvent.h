@@ -14,19 +14,10 @@
 #include <utility>
 
 #include "vcl/Component.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Event.h"
 #include "vcl/List.h"
 #include "win/types.h"
-#if __has_include("vcl/Dialogs.h")
-#include "vcl/Dialogs.h"
-#else
-#include "vcl/Set.h"
-namespace vcl {
-// The message dialogs' buttons, until the dialogs unit is in.
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
-using TMsgDlgButtons = TSet<TMsgDlgBtn>;
-}  // namespace vcl
-#endif
 
 namespace kb {
 

@@ -8,7 +8,7 @@
 #include "win/window.h"
 #include "win/winpos.h"
 
-namespace wininfo {
+namespace kb {
 
 using namespace win;
 
@@ -340,4 +340,4 @@ bool TCustomWindowInformation::MatchText(const String& pattern, const String& va
   return p.empty() || v.find(p) != String::npos;
 }
 
-}  // namespace wininfo
+}  // namespace kb

@@ -26,8 +26,8 @@
 #include "vcl/WindowState.h"
 #include "win/types.h"
 
-// The unit's own namespace: units may name values alike (wpCenter).
-namespace wininfo {
+// The components share the namespace kb.
+namespace kb {
 
 using vcl::Integer;
 using vcl::String;
@@ -44,20 +44,20 @@ enum TWindowKind { wkWindow, wkControl };
 enum TSearchFilter { sfKind, sfClass, sfText, sfExact };
 using TSearchFilters = TSet<TSearchFilter>;
 
-}  // namespace wininfo
+}  // namespace kb
 
 template <>
-struct vcl::EnumInfo<wininfo::TWindowKind> {
+struct vcl::EnumInfo<kb::TWindowKind> {
   static constexpr std::string_view name = "TWindowKind";
   static constexpr std::string_view names[] = {"wkWindow", "wkControl"};
 };
 template <>
-struct vcl::EnumInfo<wininfo::TSearchFilter> {
+struct vcl::EnumInfo<kb::TSearchFilter> {
   static constexpr std::string_view name = "TSearchFilter";
   static constexpr std::string_view names[] = {"sfKind", "sfClass", "sfText", "sfExact"};
 };
 
-namespace wininfo {
+namespace kb {
 
 class TWindow : public TObject {
   KB_CLASS(TWindow, TObject)
@@ -207,4 +207,4 @@ class TWindowInformation : public TCustomWindowInformation {
   using TCustomWindowInformation::TCustomWindowInformation;
 };
 
-}  // namespace wininfo
+}  // namespace kb

@@ -13,9 +13,9 @@
 
 namespace {
 
-std::vector<std::string> Texts(const cliphist::TCustomClipboardHistory* h) {
+std::vector<std::string> Texts(const kb::TCustomClipboardHistory* h) {
   std::vector<std::string> t;
-  for (cliphist::Integer i = 0; i < h->HistoryCount(); ++i) t.push_back(h->History(i));
+  for (kb::Integer i = 0; i < h->HistoryCount(); ++i) t.push_back(h->History(i));
   return t;
 }
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)started;
 
-  auto* history = new cliphist::TClipboardHistory(nullptr);
+  auto* history = new kb::TClipboardHistory(nullptr);
   TMemoryStream in;
   in.WriteBuffer(data, static_cast<Integer>(size));
   in.SetPosition(0);

@@ -5,6 +5,7 @@
 
 #include "vcl/ComObj.h"
 #include "vcl/Consts.h"
+#include "vcl/Reader.h"
 #include "vcl/Screen.h"
 #include "vcl/SysUtils.h"
 #include "win/activation.h"
@@ -244,12 +245,28 @@ Integer TApplication::MessageBox(const String& text, const String& caption, win:
 
 // --- Start-up and end. ---
 
+namespace {
+
+// The forms are the global components that form streams may refer to by name.
+TComponent* FindGlobalForm(std::string_view name) {
+  if (!Screen || name.empty()) return nullptr;
+  for (Integer i = 0; i < Screen->FormCount(); ++i)
+    if (TComponent* f = Screen->Forms(i); SameText(f->Name(), name)) return f;
+  return nullptr;
+}
+
+}  // namespace
+
 void InitApplication() {
-  if (!Screen) Screen = new TScreen(nullptr);
+  if (!Screen) {
+    Screen = new TScreen(nullptr);
+    RegisterFindGlobalComponentProc(&FindGlobalForm);
+  }
   if (!Application) Application = new TApplication(nullptr);
 }
 
 void DoneApplication() {
+  UnregisterFindGlobalComponentProc(&FindGlobalForm);
   if (Application) {
     Application->Destroying();
     Application->DestroyComponents();

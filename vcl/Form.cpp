@@ -140,8 +140,8 @@ void TCustomForm::DoClose(TCloseAction& action) {
 
 void TCustomForm::Loaded() {
   TWinControl::Loaded();
-  if (pendingClientWidth_) SetClientWidth(*std::exchange(pendingClientWidth_, std::nullopt));
-  if (pendingClientHeight_) SetClientHeight(*std::exchange(pendingClientHeight_, std::nullopt));
+  if (pendingClientWidth_) TWinControl::SetClientWidth(*std::exchange(pendingClientWidth_, std::nullopt));
+  if (pendingClientHeight_) TWinControl::SetClientHeight(*std::exchange(pendingClientHeight_, std::nullopt));
   if (pendingVisible_ && !creating_) SetVisible(*std::exchange(pendingVisible_, std::nullopt));
 }
 
@@ -236,7 +236,9 @@ void TCustomForm::ShowWindowNow() {
       SetBounds((win::GetSystemMetrics(win::SM_CXSCREEN) - Width()) / 2,
                 (win::GetSystemMetrics(win::SM_CYSCREEN) - Height()) / 2, Width(), Height());
   }
-  win::ShowWindow(Handle(), win::SW_SHOWNORMAL);
+  HandleNeeded();
+  CreateVisibleChildren();
+  win::ShowWindow(handle_, win::SW_SHOWNORMAL);
 }
 
 void TCustomForm::Show() {

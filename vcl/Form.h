@@ -30,6 +30,7 @@
 #include <optional>
 
 #include "vcl/WinControl.h"
+#include "vcl/WindowState.h"
 
 namespace vcl {
 
@@ -47,7 +48,6 @@ enum TPosition {
   poOwnerFormCenter
 };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
-enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 template <>
 struct EnumInfo<TFormBorderStyle> {
@@ -71,11 +71,6 @@ template <>
 struct EnumInfo<TCloseAction> {
   static constexpr std::string_view name = "TCloseAction";
   static constexpr std::string_view names[] = {"caNone", "caHide", "caFree", "caMinimize"};
-};
-template <>
-struct EnumInfo<TWindowState> {
-  static constexpr std::string_view name = "TWindowState";
-  static constexpr std::string_view names[] = {"wsNormal", "wsMinimized", "wsMaximized"};
 };
 
 using TCloseEvent = TEvent<void(TObject* sender, TCloseAction& action)>;

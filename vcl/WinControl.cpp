@@ -146,12 +146,18 @@ void detail::ReleaseMouseCapture(TControl* control) {
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
+  // Out of the parent while still a windowed control (TControl's destructor
+  // no longer knows it as one).
+  if (parent_) parent_->RemoveControl(this);
   // The children go with their parent, whoever owns them.
   while (!winControls_.empty() || !controls_.empty()) {
     TControl* c = !winControls_.empty() ? static_cast<TControl*>(winControls_.back()) : controls_.back();
     RemoveControl(c);
     c->Free();
   }
+  // Leave the parent while still a windowed control: by ~TControl the parent
+  // can no longer tell which of its lists holds this one.
+  if (Parent()) Parent()->RemoveControl(this);
 }
 
 void TWinControl::BeforeDestruction() {
@@ -168,8 +174,23 @@ win::HWND TWinControl::Handle() {
 
 void TWinControl::HandleNeeded() {
   if (handle_) return;
-  if (parent_) parent_->HandleNeeded();  // may make ours, when we are visible
+  if (parent_) parent_->HandleNeeded();  // may make ours, when we show in it
   if (!handle_) CreateHandle();
+}
+
+void TWinControl::UpdateShowing() {
+  if (!handle_ && Visible() && parent_ && parent_->handle_ && win::IsWindowVisible(parent_->handle_) &&
+      !ComponentState().Contains(csLoading))
+    CreateHandle();
+}
+
+void TWinControl::CreateVisibleChildren() {
+  for (size_t i = 0; i < winControls_.size(); ++i) {
+    TWinControl* c = winControls_[i];
+    if (!c->Visible() || c->ComponentState().Contains(csLoading)) continue;
+    if (!c->handle_) c->CreateWnd();
+    c->CreateVisibleChildren();
+  }
 }
 
 void TWinControl::CreateParams(TCreateParams& p) {
@@ -187,6 +208,11 @@ void TWinControl::CreateParams(TCreateParams& p) {
 }
 
 void TWinControl::CreateHandle() {
+  CreateWnd();
+  if (handle_ && win::IsWindowVisible(handle_)) CreateVisibleChildren();
+}
+
+void TWinControl::CreateWnd() {
   TCreateParams p;
   CreateParams(p);
   win::HWND parentWindow = 0;
@@ -222,10 +248,6 @@ void TWinControl::CreateHandle() {
   if (parent_)
     win::SetWindowPos(handle_, PrecedingWindow(), 0, 0, 0, 0, win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOACTIVATE);
   UpdateBounds();
-  for (size_t i = 0; i < winControls_.size(); ++i) {
-    TWinControl* c = winControls_[i];
-    if (c->Visible() && !c->handle_ && !c->ComponentState().Contains(csLoading)) c->CreateHandle();
-  }
 }
 
 win::HWND TWinControl::PrecedingWindow() const {
@@ -299,20 +321,17 @@ void TWinControl::InsertControl(TControl* control) {
   control->ParentFontChanged();
   control->ParentColorChanged();
   if (control->Align() != alNone) Realign();
-  if (auto* w = Cast<TWinControl>(control))
-    if (handle_ && w->Visible() && !w->ComponentState().Contains(csLoading)) w->HandleNeeded();
+  if (auto* w = Cast<TWinControl>(control)) w->UpdateShowing();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
   if (TCustomForm* f = GetParentForm(this)) f->ControlRemoved(control);
   detail::ReleaseMouseCapture(control);
-  if (auto* w = Cast<TWinControl>(control)) {
-    w->DestroyHandle();
-    std::erase(winControls_, w);
-    std::erase(tabList_, w);
-  } else {
-    std::erase(controls_, control);
-  }
+  if (auto* w = Cast<TWinControl>(control)) w->DestroyHandle();
+  // By address: a control being destroyed may no longer tell its class.
+  std::erase(controls_, control);
+  std::erase_if(winControls_, [control](TWinControl* w) { return w == control; });
+  std::erase_if(tabList_, [control](TWinControl* w) { return w == control; });
   control->parent_ = nullptr;
   if (control->Align() != alNone) Realign();
 }
@@ -451,8 +470,12 @@ void TWinControl::SetText(const String& value) {
 void TWinControl::SetVisible(bool value) {
   if (value == Visible()) return;
   TControl::SetVisible(value);
-  if (handle_) win::ShowWindow(handle_, value ? win::SW_SHOW : win::SW_HIDE);
-  else if (value && parent_ && parent_->handle_ && !ComponentState().Contains(csLoading)) HandleNeeded();
+  if (!handle_) {
+    UpdateShowing();
+  } else {
+    win::ShowWindow(handle_, value ? win::SW_SHOW : win::SW_HIDE);
+    if (value && win::IsWindowVisible(handle_)) CreateVisibleChildren();
+  }
 }
 
 void TWinControl::SetEnabled(bool value) {
@@ -646,7 +669,7 @@ void TWinControl::Loaded() {
   TControl::Loaded();
   FixupTabList();
   Realign();
-  if (!handle_ && parent_ && parent_->handle_ && Visible()) HandleNeeded();
+  UpdateShowing();
 }
 
 }  // namespace vcl

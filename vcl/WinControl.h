@@ -5,10 +5,12 @@
 // control's class name (a TButton's window is of class "TButton"), so that
 // window enumeration sees what it would see on the platform. A windowed
 // control that needs its window while it has no parent raises
-// EInvalidOperation "Control '<name>' has no parent window". When a control
-// gets its window, its visible windowed children get theirs; a hidden child
-// gets one when it is shown or asked for it. Changing the parent takes the
-// window down; the next use makes a new one under the new parent.
+// EInvalidOperation "Control '<name>' has no parent window". Besides, a
+// visible control gets its window once it shows: when its parent's window
+// is visible (a form shows, a hidden panel is shown, the control joins a
+// shown parent or is shown in one). A hidden control gets one only when
+// asked. Changing the parent takes the window down; the next use makes a
+// new one under the new parent.
 //
 // Every message of the window goes to WndProc, then to the handler that the
 // class declares for it (vcl/Messages.h), else to the session's default
@@ -122,8 +124,14 @@ class TWinControl : public TControl {
   virtual void CreateParams(TCreateParams& params);
   // The window a top-level window is owned by; 0 by default.
   virtual win::HWND OwnerWindow() { return 0; }
-  // Makes the window (and those of the visible windowed children).
+  // Makes the window, and those of the visible windowed descendants when it shows.
   void CreateHandle();
+  // Makes the window alone.
+  void CreateWnd();
+  // Makes the windows of the visible windowed descendants.
+  void CreateVisibleChildren();
+  // Makes the window when the control is visible in a parent whose window is.
+  void UpdateShowing();
   // Takes the windows of the children, then its own, down.
   void DestroyHandle();
   // Gives a live window the styles CreateParams gives now.

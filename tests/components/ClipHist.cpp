@@ -8,16 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "AppTest.h"
 #include "SessionTest.h"
+#include "vcl/Application.h"
 #include "vcl/Exception.h"
 #include "vcl/FileStream.h"
+#include "vcl/Form.h"
 #include "vcl/Strings.h"
 #include "win/clipboard.h"
 #include "win/driver.h"
+#include "win/activation.h"
+#include "win/dialog.h"
+#include "win/error.h"
+#include "win/winpos.h"
+#include "win/window.h"
 
 namespace {
 
-using namespace cliphist;
+using namespace kb;
 using vcl::TMemoryStream;
 using Texts = std::vector<std::string>;
 
@@ -308,6 +316,307 @@ TEST_F(ClipboardHistory, Files) {
   EXPECT_THROW(history->LoadFromFile("C:\\cut.his"), vcl::EReadError);
   EXPECT_EQ(HistoryOf(history), Texts{"a"});
   history->SaveToFile("C:\\cut.his");  // closed after the error: it can be written again
+}
+
+// A program with a main form and a second form that owns the history, as
+// the demo has them.
+class ActiveHistory : public kbtest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    vcl::Application->CreateForm(mainForm);
+    vcl::Application->CreateForm(ownForm);
+    other = win::driver::StartProgram("editor.exe");
+    history = Make(ownForm);
+  }
+  TClipboardHistory* Make(vcl::TComponent* owner) {
+    auto* h = new TClipboardHistory(owner);
+    h->SetOnChange([this](vcl::TObject* sender) { changed.push_back(static_cast<TClipboardHistory*>(sender)); });
+    return h;
+  }
+  void Pump() { vcl::Application->ProcessMessages(); }
+  void Copy(const std::string& text) { ASSERT_TRUE(win::driver::CopyText(other.tid, text)); }
+  // The host window: the history's one windowed control.
+  win::HWND Host(const TClipboardHistory* h) {
+    for (vcl::Integer i = 0; i < h->ComponentCount(); ++i)
+      if (auto* c = vcl::Cast<TClipboardHost>(h->Components(i))) return c->HandleAllocated() ? c->Handle() : 0;
+    return 0;
+  }
+
+  vcl::TForm* mainForm = nullptr;
+  vcl::TForm* ownForm = nullptr;
+  win::driver::Program other;
+  TClipboardHistory* history = nullptr;
+  std::vector<TClipboardHistory*> changed;  // the sender of each OnChange
+};
+
+TEST_F(ActiveHistory, JoiningRecordsTheTextOnTheClipboardThen) {
+  EXPECT_EQ(Host(history), 0u) << "no window while inactive";
+  for (const char* atStart : {"on the clipboard", ""}) {
+    history->Clear();
+    changed.clear();
+    if (*atStart)
+      Copy(atStart);
+    else
+      ASSERT_TRUE(win::driver::ClearClipboard(other.tid));
+    history->SetActive(true);
+    const win::HWND host = Host(history);
+    ASSERT_NE(host, 0u);
+    EXPECT_TRUE(history->Active());
+    EXPECT_EQ(win::GetClipboardViewer(), host);
+    EXPECT_EQ(win::GetParent(host), mainForm->Handle());
+    EXPECT_FALSE(win::IsWindowVisible(host));
+    char cls[32];
+    win::GetClassNameA(host, cls, sizeof cls);
+    EXPECT_STREQ(cls, "TClipboardHost");
+    EXPECT_EQ(history->HistoryCount(), 0) << "read from the loop, not while being told";
+    Pump();
+    EXPECT_EQ(HistoryOf(history), Texts{atStart});
+    EXPECT_EQ(changed.size(), 1u);
+
+    history->SetActive(true);  // joins once
+    Pump();
+    EXPECT_EQ(changed.size(), 1u);
+    history->SetActive(false);
+    EXPECT_FALSE(history->Active());
+    EXPECT_EQ(win::GetClipboardViewer(), 0u) << "left the chain";
+    EXPECT_EQ(Host(history), host) << "the window stays";
+    history->SetActive(false);
+  }
+  Copy("while inactive");
+  Pump();
+  EXPECT_EQ(HistoryOf(history), Texts{""});
+}
+
+TEST_F(ActiveHistory, SeveralChangesBeforeTheLoopRunsRecordTheLastText) {
+  history->SetActive(true);
+  Pump();
+  changed.clear();
+  Copy("one");
+  Copy("two");
+  Copy("three");
+  EXPECT_EQ(history->HistoryCount(), 1);
+  Pump();
+  EXPECT_EQ(HistoryOf(history), (Texts{"three", ""}));
+  EXPECT_EQ(changed.size(), 1u) << "the later reads find the text newest already";
+
+  // A read already posted when the history stops still records.
+  Copy("last");
+  history->SetActive(false);
+  Pump();
+  EXPECT_EQ(history->History(0), "last");
+  Copy("after");
+  Pump();
+  EXPECT_EQ(history->History(0), "last");
+}
+
+TEST_F(ActiveHistory, TwoHistoriesBothRecordEveryChange) {
+  TClipboardHistory* second = Make(ownForm);
+  history->SetActive(true);
+  second->SetActive(true);
+  Pump();
+  Copy("shared");
+  Pump();
+  EXPECT_EQ(HistoryOf(history), (Texts{"shared", ""}));
+  EXPECT_EQ(HistoryOf(second), (Texts{"shared", ""}));
+  second->Free();  // leaves the chain first; the other goes on hearing
+  Copy("more");
+  Pump();
+  EXPECT_EQ(history->History(0), "more");
+  EXPECT_EQ(win::GetClipboardViewer(), Host(history));
+}
+
+// The history between two viewers of other programs, each leaving in turn:
+// what the other programs' viewers see of each step, and what the history
+// recorded by then.
+struct ChainStep {
+  enum Kind { kJoin, kLeave, kDie, kCopy } kind;
+  char who;                       // 'A' first.exe's viewer, 'H' the history, 'C' last.exe's
+  std::vector<std::string> seen;  // the chain messages the other viewers saw, in order
+  Texts history;                  // the history afterwards, newest first
+};
+
+class HistoryChain : public ActiveHistory {
+ protected:
+  void Run(const std::vector<ChainStep>& steps) {
+    const auto first = win::driver::StartProgram("first.exe");
+    const auto last = win::driver::StartProgram("last.exe");
+    const win::driver::Program programs[] = {first, last};
+    auto spy = [this](char who) {
+      return [this, who](win::HWND, win::UINT m, win::WPARAM w, win::LPARAM l) {
+        std::string e{who, ':'};
+        e += m == win::WM_DRAWCLIPBOARD ? "draw" : "change(" + Name(w) + "," + Name(static_cast<win::HWND>(l)) + ")";
+        seen.push_back(e);
+      };
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const ChainStep& s = steps[i];
+      seen.clear();
+      const win::driver::Program& p = programs[s.who == 'A' ? 0 : 1];
+      switch (s.kind) {
+        case ChainStep::kJoin:
+          if (s.who == 'H')
+            history->SetActive(true);
+          else
+            windows[s.who] = win::driver::JoinClipboardChain(p.tid, true, spy(s.who));
+          break;
+        case ChainStep::kLeave:
+          if (s.who == 'H')
+            history->SetActive(false);
+          else
+            EXPECT_TRUE(win::driver::LeaveClipboardChain(windows[s.who]));
+          break;
+        case ChainStep::kDie: win::driver::EndProcess(p.pid); break;
+        case ChainStep::kCopy: Copy("copy " + std::to_string(i)); break;
+      }
+      windows['H'] = Host(history);
+      Pump();
+      EXPECT_EQ(seen, s.seen) << "step " << i;
+      EXPECT_EQ(HistoryOf(history), s.history) << "step " << i;
+    }
+  }
+  std::string Name(win::WPARAM w) {
+    for (const auto& [n, h] : windows)
+      if (h == static_cast<win::HWND>(w) && w) return std::string(1, n);
+    return w ? "?" : "-";
+  }
+
+  std::map<char, win::HWND> windows;
+  std::vector<std::string> seen;
+};
+
+// A joins, the history joins (recording what is there: nothing), C joins;
+// a copy at step 3 reaches all three, C first.
+const std::vector<ChainStep> kHistoryInTheMiddle = {
+    {ChainStep::kJoin, 'A', {"A:draw"}, {}},
+    {ChainStep::kJoin, 'H', {}, {""}},
+    {ChainStep::kJoin, 'C', {"C:draw"}, {""}},
+    {ChainStep::kCopy, 0, {"C:draw", "A:draw"}, {"copy 3", ""}},
+};
+
+std::vector<ChainStep> ThenSteps(std::vector<ChainStep> more) {
+  std::vector<ChainStep> all = kHistoryInTheMiddle;
+  all.insert(all.end(), more.begin(), more.end());
+  return all;
+}
+
+TEST_F(HistoryChain, TheLastLeavesFirst) {
+  Run(ThenSteps({
+      {ChainStep::kLeave, 'A', {"C:change(A,-)"}, {"copy 3", ""}},
+      {ChainStep::kCopy, 0, {"C:draw"}, {"copy 5", "copy 3", ""}},  // nothing more for A
+      {ChainStep::kLeave, 'H', {"C:change(H,-)"}, {"copy 5", "copy 3", ""}},
+      {ChainStep::kCopy, 0, {"C:draw"}, {"copy 5", "copy 3", ""}},
+  }));
+}
+
+TEST_F(HistoryChain, TheHistoryLeavesFirst) {
+  Run(ThenSteps({
+      {ChainStep::kLeave, 'H', {"C:change(H,A)"}, {"copy 3", ""}},
+      {ChainStep::kCopy, 0, {"C:draw", "A:draw"}, {"copy 3", ""}},
+      {ChainStep::kJoin, 'H', {}, {"copy 5", "copy 3", ""}},  // joining again records what is there
+      {ChainStep::kCopy, 0, {"C:draw", "A:draw"}, {"copy 7", "copy 5", "copy 3", ""}},
+  }));
+}
+
+TEST_F(HistoryChain, TheFirstLeavesFirst) {
+  Run(ThenSteps({
+      {ChainStep::kLeave, 'C', {}, {"copy 3", ""}},
+      {ChainStep::kCopy, 0, {"A:draw"}, {"copy 5", "copy 3", ""}},
+      {ChainStep::kLeave, 'A', {}, {"copy 5", "copy 3", ""}},  // told to the history, which was its predecessor
+      {ChainStep::kCopy, 0, {}, {"copy 7", "copy 5", "copy 3", ""}},
+  }));
+}
+
+TEST_F(HistoryChain, ViewersThatDieAreTakenOut) {
+  Run(ThenSteps({
+      {ChainStep::kDie, 'A', {"C:change(A,-)"}, {"copy 3", ""}},
+      {ChainStep::kCopy, 0, {"C:draw"}, {"copy 5", "copy 3", ""}},
+      {ChainStep::kDie, 'C', {}, {"copy 5", "copy 3", ""}},
+      {ChainStep::kCopy, 0, {}, {"copy 7", "copy 5", "copy 3", ""}},
+  }));
+  EXPECT_EQ(win::GetClipboardViewer(), Host(history));
+}
+
+TEST_F(ActiveHistory, DesignTimeOnlyKeepsTheValue) {
+  history->SetDesigning(true);
+  history->SetActive(true);
+  EXPECT_TRUE(history->Active());
+  EXPECT_EQ(Host(history), 0u);
+  EXPECT_EQ(win::GetClipboardViewer(), 0u);
+  history->SetActive(false);
+  EXPECT_FALSE(history->Active());
+}
+
+TEST_F(ActiveHistory, NotActiveWhenJoiningFails) {
+  // Refused by the session: no error, but not active either.
+  win::driver::FailCall("SetClipboardViewer", win::ERROR_ACCESS_DENIED);
+  history->SetActive(true);
+  EXPECT_FALSE(history->Active());
+  Copy("unheard");
+  Pump();
+  EXPECT_EQ(history->HistoryCount(), 0);
+  history->SetActive(true);
+  EXPECT_TRUE(history->Active()) << "a later try joins";
+  history->SetActive(false);
+
+  // No main form to give the window a parent.
+  vcl::DoneApplication();
+  vcl::InitApplication();
+  TClipboardHistory* orphan = Make(nullptr);
+  try {
+    orphan->SetActive(true);
+    ADD_FAILURE() << "no error";
+  } catch (const vcl::EInvalidOperation& e) {
+    EXPECT_EQ(e.Message(), "Control '' has no parent window");
+  }
+  EXPECT_FALSE(orphan->Active());
+  orphan->SetActive(false);
+  EXPECT_EQ(win::GetClipboardViewer(), 0u);
+  orphan->Free();
+}
+
+TEST_F(ActiveHistory, AHeldClipboardShowsTheErrorAndRecordsNothing) {
+  history->SetActive(true);
+  Pump();
+  changed.clear();
+  Copy("copied");
+  ASSERT_TRUE(win::driver::HoldClipboard(other.tid));
+  std::string shown;
+  win::driver::Then([&] {
+    const win::HWND box = win::GetForegroundWindow();
+    char text[128] = "";
+    win::GetWindowTextA(win::FindWindowExA(box, win::FindWindowExA(box, 0, "Static", nullptr), "Static", nullptr), text,
+                        sizeof text);
+    shown = text;
+  });
+  win::driver::ThenClick(win::IDOK);
+  Pump();
+  EXPECT_EQ(shown, "Cannot open clipboard.");
+  EXPECT_EQ(HistoryOf(history), Texts{""});
+  EXPECT_TRUE(changed.empty());
+  ASSERT_TRUE(win::driver::ReleaseClipboard(other.tid));
+  Copy("copied again");
+  Pump();
+  EXPECT_EQ(history->History(0), "copied again") << "the history goes on";
+}
+
+TEST_F(ActiveHistory, EndingLeavesTheChain) {
+  const win::HWND before = win::driver::JoinClipboardChain(other.tid);
+  history->SetActive(true);
+  TClipboardHistory* second = Make(nullptr);
+  second->SetActive(true);
+  Pump();
+  history->Free();  // active: leaves before its window goes
+  EXPECT_EQ(win::GetClipboardViewer(), Host(second));
+  // The main form goes first, and the second history's window with it.
+  vcl::DoneApplication();
+  EXPECT_EQ(win::GetClipboardViewer(), before);
+  EXPECT_FALSE(second->Active());
+  second->SetActive(true);  // no window left to join with
+  EXPECT_FALSE(second->Active());
+  Copy("after");
+  second->Free();
+  vcl::InitApplication();
 }
 
 }  // namespace

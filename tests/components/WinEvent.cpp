@@ -53,14 +53,7 @@ struct Alert {
   bool operator==(const Alert&) const = default;
 };
 
-std::string ButtonsText(TMsgDlgButtons b) {
-  static const char* const names[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore", "All",
-                                      "NoToAll", "YesToAll", "Help"};
-  std::string s;
-  for (int i = 0; i <= vcl::mbHelp; ++i)
-    if (b.Contains(static_cast<TMsgDlgBtn>(i))) s += std::string(s.empty() ? "" : ",") + names[i];
-  return "[" + s + "]";
-}
+std::string ButtonsText(TMsgDlgButtons b) { return vcl::SetToString(b); }
 
 void PrintTo(const Alert& a, std::ostream* os) {
   *os << "{" << int(a.alert) << ", " << a.box << ", '" << a.caption << "', '" << a.text << "', "

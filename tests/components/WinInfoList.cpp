@@ -11,7 +11,7 @@
 namespace {
 
 using namespace vcl;
-using namespace wininfo;
+using namespace kb;
 
 // Every window of the desktop, as a walk with no filter lists them: the
 // topmost band first, each top-level window followed by its descendants.

@@ -21,7 +21,7 @@ void PrintTo(const TRect& r, std::ostream* os) {
 namespace {
 
 using namespace vcl;
-using namespace wininfo;
+using namespace kb;
 namespace w32 = win;
 
 class WinInfoWindow : public kbtest::DesktopTest {

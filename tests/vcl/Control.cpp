@@ -196,21 +196,35 @@ TEST_F(Controls, WindowIsMadeOnDemandUnderTheParentsWindow) {
   EXPECT_EQ(form->ControlCount(), 0);
 }
 
-TEST_F(Controls, VisibleChildrenGetTheirWindowsWithTheParentsHiddenOnesWhenAsked) {
+TEST_F(Controls, AVisibleChildGetsItsWindowOnceItShowsAHiddenOneWhenAsked) {
   auto* form = BareForm();
+  form->HandleNeeded();  // a hidden form's window
   auto* shown = new TProbe(form);
   shown->SetParent(form);
   auto* hidden = new TProbe(form);
   hidden->SetVisible(false);
   hidden->SetParent(form);
-  form->HandleNeeded();
+  auto* inner = new TProbe(form);
+  inner->SetParent(shown);
+  EXPECT_FALSE(shown->HandleAllocated());
+  form->Show();
   EXPECT_TRUE(shown->HandleAllocated());
+  EXPECT_TRUE(inner->HandleAllocated());
   EXPECT_FALSE(hidden->HandleAllocated());
   hidden->SetVisible(true);
   EXPECT_TRUE(hidden->HandleAllocated());
   // Later children stand above earlier ones.
   EXPECT_EQ(win::GetWindow(form->Handle(), win::GW_CHILD), hidden->Handle());
   EXPECT_EQ(win::GetWindow(hidden->Handle(), win::GW_HWNDNEXT), shown->Handle());
+  // One that joins a shown form shows at once; a hidden one waits to be asked.
+  auto* late = new TProbe(form);
+  late->SetParent(form);
+  EXPECT_TRUE(win::IsWindowVisible(late->Handle()));
+  auto* host = new TProbe(form);
+  host->SetVisible(false);
+  host->SetParent(form);
+  EXPECT_FALSE(host->HandleAllocated());
+  EXPECT_FALSE(win::IsWindowVisible(host->Handle()));
 }
 
 TEST_F(Controls, AForeignWindowHasNoControl) {

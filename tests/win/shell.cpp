@@ -10,6 +10,7 @@
 #include "WindowFixture.h"
 #include "win/codepage.h"
 #include "win/driver_shell.h"
+#include "win/timer.h"
 
 namespace {
 
@@ -506,6 +507,37 @@ TEST_F(HostWatchTest, LostEventsAskForTheFolderToBeReadAgain) {
   if (limit <= 0 || limit > 100000) GTEST_SKIP() << "the host queues too many events to overflow here";
   for (int i = 0; i <= limit; ++i) std::ofstream(root + "/" + std::to_string(i));
   EXPECT_TRUE(Await(SHCNE_UPDATEDIR));
+}
+
+// On the real clock the loop's own wait polls the watches: no thread, no
+// call of the driver's.
+class LoopWaitTest : public ShellTest {
+ protected:
+  session::Options Options() override {
+    char tmpl[] = "/tmp/kb-loopwait-XXXXXX";
+    profile = mkdtemp(tmpl) ? tmpl : "";
+    session::Options o;
+    o.profile = profile;
+    o.virtualClock = false;
+    return o;
+  }
+  void TearDown() override {
+    ShellTest::TearDown();
+    if (!profile.empty()) fs::remove_all(profile);
+  }
+  std::string profile;
+};
+
+TEST_F(LoopWaitTest, GetMessageWakesForTheHostsChange) {
+  ASSERT_FALSE(profile.empty());
+  Folder("C:\\Real");
+  ASSERT_NE(Register("C:\\Real", false), 0u);
+  SetTimer(hwnd, 1, 5000, nullptr);  // bounds the wait
+  std::ofstream(Host("C:\\Real\\x.txt")) << "1";
+  MSG m;
+  while (GetMessageA(&m, 0, 0, 0) > 0 && m.message != WM_USER && m.message != WM_TIMER) DispatchMessageA(&m);
+  EXPECT_EQ(m.message, WM_USER);
+  EXPECT_EQ(static_cast<LONG>(m.lParam), SHCNE_CREATE | SHCNE_INTERRUPT);
 }
 
 }  // namespace
