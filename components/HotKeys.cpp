@@ -59,6 +59,8 @@ TCustomHotKeys::TCustomHotKeys(TComponent* owner) : TComponent(owner) {
 TCustomHotKeys::~TCustomHotKeys() {
   UnregisterAllKeys();
   FKeys->Free();
+  // The host leaves its parent while it is still whole; its window goes with it.
+  FHost->SetParent(nullptr);
 }
 
 void TCustomHotKeys::ParentHost() { FHost->SetParent(Application ? Application->MainForm() : nullptr); }

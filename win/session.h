@@ -34,6 +34,7 @@ struct Options {
   bool virtualClock = true;      // tests: time moves only when told; the program: real time
   std::int64_t startTimeMs = 0;  // virtual clock's start, ms since 1970 UTC; 0: the host's now
   UINT ansiCodePage = 1252;      // the code page of 8-bit strings
+  bool hostShell = false;        // ShellExecute hands web addresses to the host's browser (the program, never tests)
 };
 
 // Starts a fresh session (ending a running one first).

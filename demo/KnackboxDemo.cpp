@@ -1,0 +1,31 @@
+#include "demo/KnackboxDemo.h"
+
+#include "components/WinEvent.h"
+#include "demo/HKMain.h"
+#include "demo/KnackboxMain.h"
+#include "vcl/Application.h"
+
+// Generated from the text forms (demo/CMakeLists.txt).
+void RegisterKnackboxDemoForms();
+
+namespace kbdemo {
+
+void KnackboxDemo() {
+  RegisterKnackboxDemoForms();
+  // The units, in the platform's order.
+  kb::InitializeWinEvent();
+  vcl::InitApplication();
+
+  vcl::Application->Initialize();
+  vcl::Application->SetTitle("Quillon Knackbox Demo");
+  vcl::Application->CreateForm(frmKnackboxDemo);
+  vcl::Application->CreateForm(frmHotKeysMain);
+  vcl::Application->Run();
+
+  vcl::DoneApplication();
+  frmKnackboxDemo = nullptr;
+  frmHotKeysMain = nullptr;
+  kb::FinalizeWinEvent();
+}
+
+}  // namespace kbdemo
