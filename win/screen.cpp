@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "win/font.h"
+#include "win/gdi.h"
 #include "win/gdi_state.h"
 #include "win/geometry.h"
 #include "win/message.h"
@@ -53,6 +55,32 @@ void PaintFrame(Window* w) {
   const int caption = in.top - f - menu;
   if (caption > 0) FillTarget(t, {f, f, cx - f, f + caption}, SysPixel(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
   if (menu > 0) FillTarget(t, {f, f + caption, cx - f, f + caption + menu}, SysPixel(COLOR_MENU));
+  if (f >= 2) {
+    // The raised edge of a sizing or dialog frame.
+    const std::uint32_t light = SysPixel(COLOR_3DLIGHT), hi = SysPixel(COLOR_BTNHIGHLIGHT);
+    const std::uint32_t shadow = SysPixel(COLOR_BTNSHADOW), dark = SysPixel(COLOR_3DDKSHADOW);
+    FillTarget(t, {0, 0, cx - 1, 1}, light);
+    FillTarget(t, {0, 0, 1, cy - 1}, light);
+    FillTarget(t, {1, 1, cx - 2, 2}, hi);
+    FillTarget(t, {1, 1, 2, cy - 2}, hi);
+    FillTarget(t, {0, cy - 1, cx, cy}, dark);
+    FillTarget(t, {cx - 1, 0, cx, cy}, dark);
+    FillTarget(t, {1, cy - 2, cx - 1, cy - 1}, shadow);
+    FillTarget(t, {cx - 2, 1, cx - 1, cy - 1}, shadow);
+  }
+  if (caption > 0 && !w->text.empty()) {
+    TargetContext c(t);
+    if (!c.Ok()) return;
+    cairo_t* cr = c.get();
+    cairo_rectangle(cr, f, f, std::max(0, cx - 2 * f - caption), caption);
+    cairo_clip(cr);
+    FontStyle font;
+    font.weight = 700;
+    UseFont(cr, font);
+    const COLORREF text = GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+    cairo_set_source_rgb(cr, GetRValue(text) / 255.0, GetGValue(text) / 255.0, GetBValue(text) / 255.0);
+    DrawTextAt(cr, f + 3, f + (caption - LineMetricsOf(cr).height) / 2, w->text);
+  }
 }
 
 // A visible window paints, then its children, bottom first.
@@ -95,6 +123,16 @@ ScreenPixels PaintScreen() {
 }
 
 ScreenPixels ScreenSurface() { return Fit(State()); }
+
+bool SessionScreenshot(const std::string& path) {
+  const ScreenPixels p = PaintScreen();
+  if (p.width <= 0 || p.height <= 0) return false;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(p.data),
+                                                           CAIRO_FORMAT_RGB24, p.width, p.height, p.stride);
+  const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(s);
+  return ok;
+}
 
 bool ScreenPainting() { return State().painting; }
 

@@ -14,6 +14,7 @@
 // topmost window there.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "win/types.h"
 
@@ -33,6 +34,8 @@ namespace session {
 ScreenPixels PaintScreen();
 // The pixels as they stand, sized to the screen (a change of size clears them).
 ScreenPixels ScreenSurface();
+// Paints the screen and writes it to path as a PNG; false when it cannot be written.
+bool SessionScreenshot(const std::string& path);
 // True while PaintScreen runs.
 bool ScreenPainting();
 // True when hwnd is the window PaintScreen has paint now and it has not
