@@ -143,7 +143,7 @@ void TLabel::Paint() {
     PaintText(Caption(), r, Font(), Sys(win::COLOR_GRAYTEXT), win::DT_LEFT);
     return;
   }
-  PaintText(Caption(), r, Font(), ColorToRGB(Font()->Color()), win::DT_LEFT);
+  PaintText(Caption(), r, Font(), ColorToRGB(Font()->Color()), win::DT_LEFT | win::DT_NOCLIP);
 }
 
 void TButton::Paint() {
