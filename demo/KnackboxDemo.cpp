@@ -1,5 +1,6 @@
 #include "demo/KnackboxDemo.h"
 
+#include "components/FoldMon.h"
 #include "components/WinEvent.h"
 #include "demo/HKMain.h"
 #include "demo/KnackboxMain.h"
@@ -14,6 +15,7 @@ void KnackboxDemo() {
   RegisterKnackboxDemoForms();
   // The units, in the platform's order.
   kb::InitializeWinEvent();
+  foldmon::Initialize();
   vcl::InitApplication();
 
   vcl::Application->Initialize();
@@ -25,6 +27,7 @@ void KnackboxDemo() {
   vcl::DoneApplication();
   frmKnackboxDemo = nullptr;
   frmHotKeysMain = nullptr;
+  foldmon::Finalize();
   kb::FinalizeWinEvent();
 }
 
