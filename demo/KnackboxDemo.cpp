@@ -6,13 +6,15 @@
 #include "demo/KnackboxMain.h"
 #include "vcl/Application.h"
 
-// Generated from the text forms (demo/CMakeLists.txt).
+// Generated from the text forms and the resource script (demo/CMakeLists.txt).
 void RegisterKnackboxDemoForms();
+void RegisterKnackboxDemoResources();
 
 namespace kbdemo {
 
 void KnackboxDemo() {
   RegisterKnackboxDemoForms();
+  RegisterKnackboxDemoResources();
   // The units, in the platform's order.
   kb::InitializeWinEvent();
   foldmon::Initialize();
