@@ -295,4 +295,36 @@ TEST_F(HotKeys, ItemsAddedToTheCollectionDirectlyKeepIdentifierZero) {
   EXPECT_EQ(k->Keys()->KeyData(1)->Text(), "Ctrl+A");
 }
 
+TEST_F(HotKeys, AtDesignTimeKeysAreListedButNeverRegistered) {
+  THotKeys* k = Make();
+  k->SetActive(true);
+  k->SetDesigning(true);
+  EXPECT_TRUE(k->RegisterKey('A', kCtrl));
+  EXPECT_EQ(k->KeyID('A', kCtrl), 1);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(Registered().empty());
+}
+
+TEST_F(HotKeys, AssigningKeysCopiesTheItemsUnderNewIdentifiers) {
+  THotKeys* source = Make();
+  source->RegisterKey('A', kCtrl);
+  source->RegisterKey('B', kShift);
+  source->Keys()->KeyData(1)->SetActive(true);
+  THotKeys* k = Make();
+  k->RegisterKey('Z', kCtrl);
+  k->SetActive(true);
+  changes = 0;
+  k->SetKeys(source->Keys());
+  EXPECT_EQ(changes, 1);
+  ASSERT_EQ(k->Keys()->Count(), 2);
+  EXPECT_EQ(k->Keys()->KeyData(0)->Text(), "Ctrl+A");
+  EXPECT_TRUE(k->Keys()->KeyData(1)->Active());
+  // The copies are numbered after the keys the component had, and replace
+  // them in the session.
+  EXPECT_EQ(k->KeyID('A', kCtrl), 2);
+  EXPECT_EQ(k->KeyID('B', kShift), 3);
+  EXPECT_EQ(Registered(), (std::vector<std::string>{Key(2, win::MOD_CONTROL, 'A'), Key(3, win::MOD_SHIFT, 'B')}));
+  EXPECT_EQ(source->Keys()->Count(), 2);  // the source keeps its own
+}
+
 }  // namespace
