@@ -235,25 +235,13 @@ void TCustomClipboardHistory::LoadFromStream(TStream* stream) {
 }
 
 void TCustomClipboardHistory::SaveToFile(const String& fileName) {
-  TFileStream* f = new TFileStream(fileName, fmCreate);
-  try {
-    SaveToStream(f);
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
+  const TOwned<TFileStream> f(new TFileStream(fileName, fmCreate));
+  SaveToStream(f.get());
 }
 
 void TCustomClipboardHistory::LoadFromFile(const String& fileName) {
-  TFileStream* f = new TFileStream(fileName, fmOpenRead);
-  try {
-    LoadFromStream(f);
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
+  const TOwned<TFileStream> f(new TFileStream(fileName, fmOpenRead));
+  LoadFromStream(f.get());
 }
 
 }  // namespace kb
