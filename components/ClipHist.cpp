@@ -76,8 +76,6 @@ KB_IMPLEMENT_CLASS(TClipboardHistory, DeclareClipboardHistory)
 
 void TClipboardHost::BeforeDestruction() {
   Stop();  // before the window goes
-  // Leave the parent while still whole, so that it forgets a windowed child.
-  SetParent(nullptr);
   TWinControl::BeforeDestruction();
 }
 

@@ -8,7 +8,7 @@
 #include "win/library.h"
 #include "win/message.h"
 
-namespace foldmon {
+namespace kb {
 
 using namespace win;
 
@@ -57,7 +57,7 @@ KB_IMPLEMENT_CLASS(TMonitorHost, DeclareMonitorHost)
 KB_IMPLEMENT_CLASS(TCustomFolderMonitor, nullptr)
 KB_IMPLEMENT_CLASS(TFolderMonitor, DeclareFolderMonitor)
 
-void Initialize() {
+void InitializeFoldMon() {
   IShellFolder* folder = nullptr;
   vcl::OleCheck(SHGetDesktopFolder(&folder));
   if (gDesktopFolder) gDesktopFolder->Release();
@@ -70,7 +70,7 @@ void Initialize() {
   FreeLibrary(shell);
 }
 
-void Finalize() {
+void FinalizeFoldMon() {
   if (gDesktopFolder) gDesktopFolder->Release();
   gDesktopFolder = nullptr;
 }
@@ -144,4 +144,4 @@ void TCustomFolderMonitor::Change() {
   if (FOnChange) FOnChange(this);
 }
 
-}  // namespace foldmon
+}  // namespace kb

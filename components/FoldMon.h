@@ -18,7 +18,7 @@
 #include "vcl/WinControl.h"
 #include "win/shell.h"
 
-namespace foldmon {
+namespace kb {
 
 using vcl::String;
 
@@ -29,9 +29,9 @@ using TSHChangeNotifyDeregister = win::BOOL (*)(win::ULONG id);
 // The unit's start-up: the desktop folder (EOleSysError when the shell
 // refuses it) and the two entry points, nil when the shell does not export
 // them. Called once, before any monitor is made.
-void Initialize();
+void InitializeFoldMon();
 // The unit's end: gives the desktop folder back. The entry points stay.
-void Finalize();
+void FinalizeFoldMon();
 
 // What the start-up found.
 win::IShellFolder* DesktopFolder();
@@ -103,4 +103,4 @@ class TFolderMonitor : public TCustomFolderMonitor {
   explicit TFolderMonitor(vcl::TComponent* owner) : TCustomFolderMonitor(owner) {}
 };
 
-}  // namespace foldmon
+}  // namespace kb

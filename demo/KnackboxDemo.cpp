@@ -17,7 +17,7 @@ void KnackboxDemo() {
   RegisterKnackboxDemoResources();
   // The units, in the platform's order.
   kb::InitializeWinEvent();
-  foldmon::Initialize();
+  kb::InitializeFoldMon();
   vcl::InitApplication();
 
   vcl::Application->Initialize();
@@ -29,7 +29,7 @@ void KnackboxDemo() {
   vcl::DoneApplication();
   frmKnackboxDemo = nullptr;
   frmHotKeysMain = nullptr;
-  foldmon::Finalize();
+  kb::FinalizeFoldMon();
   kb::FinalizeWinEvent();
 }
 

@@ -155,9 +155,6 @@ TWinControl::~TWinControl() {
     RemoveControl(c);
     c->Free();
   }
-  // Leave the parent while still a windowed control: by ~TControl the parent
-  // can no longer tell which of its lists holds this one.
-  if (Parent()) Parent()->RemoveControl(this);
 }
 
 void TWinControl::BeforeDestruction() {

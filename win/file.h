@@ -9,10 +9,10 @@
 //   - hidden when the name starts with '.', read-only when no write bit is
 //     set, archive on regular files;
 //   - the override store, the extended attribute user.DOSATTRIB, replaces
-//     those three and adds system, temporary, offline and compressed: its
-//     text is "attrib=0x<hex>" and/or "created=<FILETIME as a decimal
-//     number>", separated by ';'. The directory and reparse-point flags
-//     always come from the file itself;
+//     those three and adds system, temporary, offline and compressed (see
+//     win/listing.h for its form; the session reads the stores of the
+//     entries of a folder that its own store marks). The directory and
+//     reparse-point flags always come from the file itself;
 //   - an entry with none of the flags reports FILE_ATTRIBUTE_NORMAL alone;
 //   - creation time from the store, else the birth time, else the last write
 //     time; last access and last write times from the host;
@@ -25,9 +25,10 @@
 //
 // Entries come in a stable order: "." and ".." first (every folder but a
 // drive's root has them), then by name without regard to case, names that
-// differ only in case by their characters. The listing is taken when the
-// search opens and holds no descriptor: an entry gone by the time it is
-// reached is skipped; any number of searches may be open at once.
+// differ only in case by their characters. The entries are read when the
+// search opens (one gone between the folder's reading and its own is
+// skipped), and the search holds no descriptor: any number may be open at
+// once. "." is the folder itself, ".." the folder above it in the path.
 #pragma once
 #include "win/types.h"
 

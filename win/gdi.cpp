@@ -1,6 +1,8 @@
 #include "win/gdi.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +29,12 @@ struct Dc {
   bool blank = false;  // BeginPaint outside the window's painting: draws nothing
   HBITMAP bitmap = 0;  // memory DC: the selected bitmap
   HBRUSH brush = 0;    // the selected brush
+  HPEN pen = 0;        // the selected pen
+  HFONT font = 0;      // the selected font
+  COLORREF text = 0;   // the text colour
+  COLORREF bk = RGB(255, 255, 255);  // the text background colour
+  int bkMode = OPAQUE;               // OPAQUE or TRANSPARENT
+  POINT pos{};                       // where the next line starts
 };
 
 struct Bitmap {
@@ -40,6 +48,23 @@ struct Brush {
   DWORD pid = 0;       // the process that made it; 0 for the session's own
   COLORREF color = 0;  // a solid brush's colour
   int sysColor = -1;   // the system colour it stands for, or -1
+  bool hollow = false; // fills nothing (the null brush)
+};
+
+struct Pen {
+  DWORD pid = 0;  // the process that made it; 0 for the session's own
+  PenStyle style;
+};
+
+struct Font {
+  DWORD pid = 0;  // the process that made it; 0 for the session's own
+  FontStyle style;
+};
+
+struct Icon {
+  DWORD pid = 0;
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> color, mask;  // xRGB, rows of width pixels
 };
 
 struct Gdi : Service {
@@ -49,12 +74,30 @@ struct Gdi : Service {
   HBITMAP stockBitmap = 0;                      // the 1 by 1 bitmap of a new memory DC; in any number of DCs
   HBRUSH stockBrush = 0;                        // the white brush a new DC holds
   HBRUSH sysBrushes[kSysColorCount] = {};       // the system-colour brushes
+  std::unordered_map<HGDIOBJ, Pen> pens;        // live pens
+  std::unordered_map<HGDIOBJ, Font> fonts;      // live fonts
+  std::unordered_map<HICON, Icon> icons;        // live icons
+  HGDIOBJ stock[DEFAULT_GUI_FONT + 1] = {};     // the stock objects by index; 0 where none
 
   Gdi() {
     stockBitmap = NewHandle();
     bitmaps[stockBitmap] = Bitmap{0, 1, 1, std::vector<std::uint32_t>(1, 0), 0};
     stockBrush = NewHandle();
     brushes[stockBrush] = Brush{0, RGB(255, 255, 255), -1};
+    stock[WHITE_BRUSH] = stockBrush;
+    stock[BLACK_BRUSH] = NewHandle();
+    brushes[stock[BLACK_BRUSH]] = Brush{0, RGB(0, 0, 0), -1};
+    stock[NULL_BRUSH] = NewHandle();
+    brushes[stock[NULL_BRUSH]] = Brush{0, 0, -1, true};
+    const std::pair<int, PenStyle> stockPens[] = {{WHITE_PEN, {PS_SOLID, 1, RGB(255, 255, 255)}},
+                                                  {BLACK_PEN, {PS_SOLID, 1, 0}},
+                                                  {NULL_PEN, {PS_NULL, 1, 0}}};
+    for (const auto& [index, style] : stockPens) {
+      stock[index] = NewHandle();
+      pens[stock[index]] = Pen{0, style};
+    }
+    stock[DEFAULT_GUI_FONT] = NewHandle();
+    fonts[stock[DEFAULT_GUI_FONT]] = Font{0, FontStyle{}};
     for (int i = 0; i < kSysColorCount; ++i) {
       sysBrushes[i] = NewHandle();
       brushes[sysBrushes[i]] = Brush{0, 0, i};
@@ -78,6 +121,21 @@ struct Gdi : Service {
     }
     std::erase_if(bitmaps, [pid](const auto& b) { return b.second.pid == pid; });
     std::erase_if(brushes, [pid](const auto& b) { return b.second.pid == pid; });
+    for (auto& [h, dc] : dcs) {
+      if (pens.at(dc.pen).pid == pid) dc.pen = stock[BLACK_PEN];
+      if (fonts.at(dc.font).pid == pid) dc.font = stock[DEFAULT_GUI_FONT];
+    }
+    std::erase_if(pens, [pid](const auto& b) { return b.second.pid == pid; });
+    std::erase_if(fonts, [pid](const auto& b) { return b.second.pid == pid; });
+    std::erase_if(icons, [pid](const auto& b) { return b.second.pid == pid; });
+  }
+
+  // A new DC of the process holding the stock objects.
+  Dc NewDc(HWND hwnd, bool client, bool paint, bool blank, HBITMAP bitmap) const {
+    Dc dc{GetCurrentProcessId(), hwnd, client, paint, blank, bitmap, stockBrush};
+    dc.pen = stock[BLACK_PEN];
+    dc.font = stock[DEFAULT_GUI_FONT];
+    return dc;
   }
 };
 
@@ -119,7 +177,7 @@ HDC NewWindowDc(std::string_view api, HWND hwnd, bool client) {
     if (!Need(target)) return 0;
   }
   const HDC h = NewHandle();
-  State().dcs[h] = Dc{GetCurrentProcessId(), target, client, false, false, 0, State().stockBrush};
+  State().dcs[h] = State().NewDc(target, client, false, false, 0);
   return h;
 }
 
@@ -237,8 +295,34 @@ bool BrushPixel(HBRUSH brush, std::uint32_t* pixel) {
   }
   auto& brushes = State().brushes;
   auto it = brushes.find(brush);
-  if (it == brushes.end()) return false;
+  if (it == brushes.end() || it->second.hollow) return false;
   *pixel = ToPixel(it->second.sysColor >= 0 ? GetSysColor(it->second.sysColor) : it->second.color);
+  return true;
+}
+
+bool ViewDc(HDC hdc, DcView* view) {
+  Dc* dc = NeedDc(hdc);
+  if (!dc) return false;
+  Gdi& g = State();
+  view->target = TargetOf(*dc);
+  view->brush = BrushPixel(dc->brush, &view->brushPixel);
+  view->pen = g.pens.at(dc->pen).style;
+  view->font = g.fonts.at(dc->font).style;
+  view->text = dc->text;
+  view->bk = dc->bk;
+  view->opaque = dc->bkMode == OPAQUE;
+  view->pos = &dc->pos;
+  return true;
+}
+
+bool ViewIcon(HICON icon, IconView* view) {
+  auto& icons = State().icons;
+  auto it = icons.find(icon);
+  if (it == icons.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  *view = IconView{it->second.width, it->second.height, it->second.color.data(), it->second.mask.data()};
   return true;
 }
 
@@ -270,7 +354,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   }
   const bool due = TakePaint(hwnd);
   const HDC h = NewHandle();
-  State().dcs[h] = Dc{GetCurrentProcessId(), hwnd, true, true, !due, 0, State().stockBrush};
+  State().dcs[h] = State().NewDc(hwnd, true, true, !due, 0);
   *ps = PAINTSTRUCT{};
   ps->hdc = h;
   if (due) {
@@ -293,7 +377,7 @@ HDC CreateCompatibleDC(HDC hdc) {
   if (hdc && !NeedDc(hdc)) return 0;
   Gdi& g = State();
   const HDC h = NewHandle();
-  g.dcs[h] = Dc{GetCurrentProcessId(), 0, true, false, false, g.stockBitmap, g.stockBrush};
+  g.dcs[h] = g.NewDc(0, true, false, false, g.stockBitmap);
   return h;
 }
 
@@ -355,13 +439,14 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
     dc->bitmap = obj;
     return old;
   }
-  if (g.brushes.count(obj)) {
-    const HBRUSH old = dc->brush;
-    dc->brush = obj;
-    return old;
+  HGDIOBJ* slot = g.brushes.count(obj) ? &dc->brush : g.pens.count(obj) ? &dc->pen : g.fonts.count(obj) ? &dc->font : nullptr;
+  if (!slot) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
   }
-  SetLastError(ERROR_INVALID_HANDLE);
-  return 0;
+  const HGDIOBJ old = *slot;
+  *slot = obj;
+  return old;
 }
 
 BOOL DeleteObject(HGDIOBJ obj) {
@@ -377,6 +462,20 @@ BOOL DeleteObject(HGDIOBJ obj) {
     for (const auto& [h, dc] : g.dcs)
       if (dc.brush == obj) return FALSE;
     g.brushes.erase(b);
+    return TRUE;
+  }
+  if (auto p = g.pens.find(obj); p != g.pens.end()) {
+    if (p->second.pid == 0) return TRUE;
+    for (const auto& [h, dc] : g.dcs)
+      if (dc.pen == obj) return FALSE;
+    g.pens.erase(p);
+    return TRUE;
+  }
+  if (auto f = g.fonts.find(obj); f != g.fonts.end()) {
+    if (f->second.pid == 0) return TRUE;
+    for (const auto& [h, dc] : g.dcs)
+      if (dc.font == obj) return FALSE;
+    g.fonts.erase(f);
     return TRUE;
   }
   SetLastError(ERROR_INVALID_HANDLE);
@@ -426,6 +525,97 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWOR
 
 BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, int scx, int scy, DWORD rop) {
   return Blt("StretchBlt", dst, x, y, cx, cy, src, sx, sy, scx, scy, rop);
+}
+
+}  // namespace win
+
+namespace win {
+
+using namespace session;
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+  if (Fails("CreatePen")) return 0;
+  if (style != PS_SOLID && style != PS_NULL) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const HPEN h = NewHandle();
+  State().pens[h] = Pen{GetCurrentProcessId(), PenStyle{style, std::max(1, width), color & 0xFFFFFF}};
+  return h;
+}
+
+HFONT CreateFontIndirectA(const LOGFONTA* lf) {
+  if (Fails("CreateFontIndirectA")) return 0;
+  if (!lf) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  FontStyle f;
+  if (lf->lfHeight) f.height = lf->lfHeight;
+  if (lf->lfWeight) f.weight = lf->lfWeight;
+  f.italic = lf->lfItalic;
+  f.underline = lf->lfUnderline;
+  f.face.assign(lf->lfFaceName, strnlen(lf->lfFaceName, LF_FACESIZE));
+  const HFONT h = NewHandle();
+  State().fonts[h] = Font{GetCurrentProcessId(), f};
+  return h;
+}
+
+HGDIOBJ GetStockObject(int index) {
+  if (index < 0 || index > DEFAULT_GUI_FONT) return 0;
+  return State().stock[index];
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+  Dc* dc = NeedDc(hdc);
+  if (!dc) return CLR_INVALID;
+  return std::exchange(dc->text, color & 0xFFFFFF);
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+  Dc* dc = NeedDc(hdc);
+  if (!dc) return CLR_INVALID;
+  return std::exchange(dc->bk, color & 0xFFFFFF);
+}
+
+int SetBkMode(HDC hdc, int mode) {
+  Dc* dc = NeedDc(hdc);
+  if (!dc) return 0;
+  if (mode != OPAQUE && mode != TRANSPARENT) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  return std::exchange(dc->bkMode, mode);
+}
+
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous) {
+  Dc* dc = NeedDc(hdc);
+  if (!dc) return FALSE;
+  if (previous) *previous = dc->pos;
+  dc->pos = {x, y};
+  return TRUE;
+}
+
+HICON CreateIconIndirect(const ICONINFO* info) {
+  if (Fails("CreateIconIndirect")) return 0;
+  Gdi& g = State();
+  auto color = info ? g.bitmaps.find(info->hbmColor) : g.bitmaps.end();
+  auto mask = info ? g.bitmaps.find(info->hbmMask) : g.bitmaps.end();
+  if (color == g.bitmaps.end() || mask == g.bitmaps.end() || color->second.width != mask->second.width ||
+      color->second.height != mask->second.height) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const HICON h = NewHandle();
+  g.icons[h] = Icon{GetCurrentProcessId(), color->second.width, color->second.height, color->second.pixels,
+                    mask->second.pixels};
+  return h;
+}
+
+BOOL DestroyIcon(HICON icon) {
+  if (State().icons.erase(icon)) return TRUE;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return FALSE;
 }
 
 }  // namespace win

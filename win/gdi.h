@@ -98,4 +98,106 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, DWORD rop);
 BOOL StretchBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int sx, int sy, int scx, int scy, DWORD rop);
 
+// Pens, fonts and the stock objects. A new DC holds the white brush, the
+// black pen and the default GUI font; SelectObject takes pens and fonts as
+// it takes brushes, and DeleteObject refuses one a DC holds.
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_NULL = 5;
+
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int BLACK_BRUSH = 4;
+inline constexpr int NULL_BRUSH = 5;
+inline constexpr int WHITE_PEN = 6;
+inline constexpr int BLACK_PEN = 7;
+inline constexpr int NULL_PEN = 8;
+inline constexpr int DEFAULT_GUI_FONT = 17;
+
+inline constexpr LONG FW_NORMAL = 400;
+inline constexpr LONG FW_BOLD = 700;
+inline constexpr int LF_FACESIZE = 32;
+
+// What a font is made from: a negative height is the character height in
+// pixels, a positive one the cell height; 0 takes the default size.
+struct LOGFONTA {
+  LONG lfHeight = 0;
+  LONG lfWidth = 0;
+  LONG lfEscapement = 0;
+  LONG lfOrientation = 0;
+  LONG lfWeight = FW_NORMAL;
+  BYTE lfItalic = 0;
+  BYTE lfUnderline = 0;
+  BYTE lfStrikeOut = 0;
+  BYTE lfCharSet = 0;
+  BYTE lfOutPrecision = 0;
+  BYTE lfClipPrecision = 0;
+  BYTE lfQuality = 0;
+  BYTE lfPitchAndFamily = 0;
+  CHAR lfFaceName[LF_FACESIZE] = {};
+};
+
+// A pen of a style (PS_SOLID, PS_NULL), width (below 1 draws 1 pixel wide)
+// and colour; 0 with ERROR_INVALID_PARAMETER for another style.
+HPEN CreatePen(int style, int width, COLORREF color);
+// A font as described; 0 with ERROR_INVALID_PARAMETER for a null lf.
+HFONT CreateFontIndirectA(const LOGFONTA* lf);
+// A stock object (the constants above), owned by the session; 0 for any other index.
+HGDIOBJ GetStockObject(int index);
+
+// The colours text draws with: the glyphs' and, in OPAQUE mode, the cell
+// background's. Each answers the value it replaces, or CLR_INVALID (0 for
+// SetBkMode) for a bad DC.
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
+COLORREF SetTextColor(HDC hdc, COLORREF color);
+COLORREF SetBkColor(HDC hdc, COLORREF color);
+int SetBkMode(HDC hdc, int mode);
+
+// Lines with the DC's pen, from the current position (MoveToEx) to a point,
+// which the line leaves out and which becomes the current position.
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous);
+BOOL LineTo(HDC hdc, int x, int y);
+// A rectangle (right and bottom exclusive) framed with the pen and filled
+// with the brush.
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+
+// Text in the DC's font, its cell's top-left corner at (x, y); the text is
+// in the ANSI code page.
+BOOL TextOutA(HDC hdc, int x, int y, const char* text, int length);
+// The width and height the text takes in the DC's font.
+BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int length, SIZE* size);
+
+inline constexpr UINT DT_LEFT = 0x0000;
+inline constexpr UINT DT_CENTER = 0x0001;
+inline constexpr UINT DT_RIGHT = 0x0002;
+inline constexpr UINT DT_VCENTER = 0x0004;
+inline constexpr UINT DT_BOTTOM = 0x0008;
+inline constexpr UINT DT_SINGLELINE = 0x0020;
+inline constexpr UINT DT_NOCLIP = 0x0100;
+inline constexpr UINT DT_CALCRECT = 0x0400;
+inline constexpr UINT DT_NOPREFIX = 0x0800;
+// Text laid out in a rectangle: lines split at line feeds (one line with
+// DT_SINGLELINE), aligned by the DT_ flags, cut to the rectangle unless
+// DT_NOCLIP. "&x" underlines x and "&&" stands for "&" unless DT_NOPREFIX.
+// DT_CALCRECT draws nothing and sets the rectangle's right and bottom to fit
+// the text. Answers the text's height; 0 for a bad DC or null text or rect.
+// A length of -1 takes the text up to its terminating zero.
+int DrawTextA(HDC hdc, const char* text, int length, RECT* rect, UINT format);
+
+// Icons: a colour bitmap and a mask of the same size (a mask pixel that is
+// not black leaves the destination showing there). The icon keeps copies
+// of both bitmaps.
+struct ICONINFO {
+  BOOL fIcon = TRUE;
+  DWORD xHotspot = 0;
+  DWORD yHotspot = 0;
+  HBITMAP hbmMask = 0;
+  HBITMAP hbmColor = 0;
+};
+// 0 with ERROR_INVALID_PARAMETER for bitmaps that are missing or differ in size.
+HICON CreateIconIndirect(const ICONINFO* info);
+BOOL DestroyIcon(HICON icon);
+inline constexpr UINT DI_NORMAL = 0x0003;
+// Draws an icon at (x, y), scaled to cx by cy (0: its own size).
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flicker, UINT flags);
+
 }  // namespace win

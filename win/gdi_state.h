@@ -2,6 +2,8 @@
 // use outside win/.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "win/types.h"
 
@@ -25,6 +27,45 @@ void FillTarget(const DrawTarget& t, RECT r, std::uint32_t pixel);
 // The xRGB pixel a brush fills with (a brush handle, or system colour n as
 // n + 1); false for an unknown brush.
 bool BrushPixel(HBRUSH brush, std::uint32_t* pixel);
+
+// A pen: PS_SOLID or PS_NULL, its width in pixels, its colour.
+struct PenStyle {
+  int style = 0;
+  int width = 1;
+  COLORREF color = 0;
+};
+
+// A font: its height as LOGFONTA has it, weight, slant, underline and face.
+struct FontStyle {
+  int height = -11;
+  int weight = 400;
+  bool italic = false;
+  bool underline = false;
+  std::string face = "MS Sans Serif";
+};
+
+// What a DC draws with, for the drawing calls.
+struct DcView {
+  DrawTarget target;
+  bool brush = false;         // the brush fills
+  std::uint32_t brushPixel = 0;
+  PenStyle pen;
+  FontStyle font;
+  COLORREF text = 0, bk = 0;  // text and text background colours
+  bool opaque = true;         // the text background fills
+  POINT* pos = nullptr;       // the current position, to read and move
+};
+// The view of a live DC; false with ERROR_INVALID_HANDLE.
+bool ViewDc(HDC hdc, DcView* view);
+
+// An icon's pixels: colour and mask, rows of width pixels.
+struct IconView {
+  int width = 0, height = 0;
+  const std::uint32_t* color = nullptr;
+  const std::uint32_t* mask = nullptr;
+};
+// The pixels of a live icon; false with ERROR_INVALID_HANDLE.
+bool ViewIcon(HICON icon, IconView* view);
 
 // COLORREF (0x00BBGGRR) to and from xRGB (0x00RRGGBB).
 inline std::uint32_t ToPixel(COLORREF c) {

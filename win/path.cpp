@@ -80,6 +80,7 @@ std::optional<std::string> DriveRoot(char16_t drive) {
 
 // Appends the elements of text to path, normalising as it goes.
 void AddElements(WinPath& path, std::u16string_view text) {
+  path.elements.reserve(path.elements.size() + 16);
   size_t i = 0;
   while (i < text.size()) {
     size_t j = i;
@@ -141,32 +142,47 @@ std::u16string HostNameToWide(std::string_view name) {
   return out;
 }
 
-std::optional<std::string> WideNameToHost(std::u16string_view name) {
-  if (name.empty()) return std::nullopt;
-  std::string out;
-  out.reserve(name.size());
+namespace {
+
+// Appends the host name of a session name to out; false (out then holds a
+// part of it) when the name holds a character no name can.
+bool AppendHostName(std::string& out, std::u16string_view name) {
+  if (name.empty()) return false;
   for (size_t i = 0; i < name.size(); ++i) {
     const char16_t c = name[i];
-    if (c == 0 || c == u'/' || Forbidden(c)) return std::nullopt;
+    if (c < 0x80 && c != 0 && c != u'/' && !Forbidden(c)) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (c == 0 || c == u'/' || Forbidden(c)) return false;
     if (c >= kCarrier && c <= kCarrier + 0xFF) {
       const auto b = static_cast<unsigned char>(c - kCarrier);
       if (b >= 0x80 || Forbidden(b)) {
         out += static_cast<char>(b);
         continue;
       }
-      if (b == 0 || b == '/') return std::nullopt;
+      if (b == 0 || b == '/') return false;
       AppendUtf8(out, c);  // no carrier for b: the character stands for itself
       continue;
     }
     if (c >= 0xD800 && c < 0xDC00) {
-      if (i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] >= 0xE000) return std::nullopt;
+      if (i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] >= 0xE000) return false;
       AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (name[i + 1] - 0xDC00));
       ++i;
       continue;
     }
-    if (c >= 0xDC00 && c < 0xE000) return std::nullopt;
+    if (c >= 0xDC00 && c < 0xE000) return false;
     AppendUtf8(out, c);
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> WideNameToHost(std::u16string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  if (!AppendHostName(out, name)) return std::nullopt;
   return out;
 }
 
@@ -207,13 +223,11 @@ std::optional<WinPath> ParsePath(std::u16string_view path) {
 std::optional<std::string> HostPathOf(const WinPath& path, size_t count) {
   std::string host = path.root;
   for (size_t i = 0; i < count && i < path.elements.size(); ++i) {
-    const auto name = WideNameToHost(path.elements[i]);
-    if (!name) {
+    host += '/';
+    if (!AppendHostName(host, path.elements[i])) {
       SetLastError(ERROR_INVALID_NAME);
       return std::nullopt;
     }
-    host += '/';
-    host += *name;
   }
   if (host.empty()) return std::string(1, '/');
   return host;

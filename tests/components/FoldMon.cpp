@@ -9,7 +9,11 @@
 #include "vcl/Application.h"
 #include "vcl/Exception.h"
 #include "vcl/Form.h"
+#include "vcl/FormConvert.h"
+#include "vcl/Reader.h"
+#include "vcl/Stream.h"
 #include "vcl/TypInfo.h"
+#include "vcl/Writer.h"
 #include "win/driver.h"
 #include "win/error.h"
 #include "win/message.h"
@@ -19,7 +23,7 @@
 namespace {
 
 using namespace win;
-using foldmon::TFolderMonitor;
+using kb::TFolderMonitor;
 namespace fs = std::filesystem;
 
 constexpr LONG kEvents = 0x0002381F;
@@ -28,7 +32,7 @@ constexpr LONG kEvents = 0x0002381F;
 class Probe : public TFolderMonitor {
  public:
   using TFolderMonitor::TFolderMonitor;
-  foldmon::TMonitorHost* Host() const { return FHost; }
+  kb::TMonitorHost* Host() const { return FHost; }
   ULONG NotifyHandle() const { return FNotifyHandle; }
 };
 
@@ -38,13 +42,13 @@ class FoldMonTest : public kbtest::AppTest {
     folders = driver::LiveShellFolders();
     AppTest::SetUp();
     vcl::Application->CreateForm(form);
-    foldmon::Initialize();
+    kb::InitializeFoldMon();
     fs::create_directories(Host("C:\\Mon\\Sub\\Deeper"));
     fs::create_directories(Host("C:\\Other"));
   }
   void TearDown() override {
     vcl::DoneApplication();
-    foldmon::Finalize();
+    kb::FinalizeFoldMon();
     // Whatever a test did, nothing stays behind.
     EXPECT_TRUE(driver::ShellRegistrations().empty());
     EXPECT_EQ(driver::ShellAllocations(), 0u);
@@ -238,9 +242,9 @@ TEST_F(FoldMonTest, ActiveIsTrueOnlyWithALiveRegistration) {
 
   // The shell exports no registration entry point.
   driver::HideExport("shell32.dll", "SHChangeNotifyRegister");
-  foldmon::Initialize();
-  EXPECT_EQ(foldmon::SHChangeNotifyRegisterProc(), nullptr);
-  EXPECT_NE(foldmon::SHChangeNotifyDeregisterProc(), nullptr);
+  kb::InitializeFoldMon();
+  EXPECT_EQ(kb::SHChangeNotifyRegisterProc(), nullptr);
+  EXPECT_NE(kb::SHChangeNotifyDeregisterProc(), nullptr);
   m = Monitor("C:\\Mon");
   m->SetActive(true);
   EXPECT_FALSE(m->Active());
@@ -250,8 +254,8 @@ TEST_F(FoldMonTest, ActiveIsTrueOnlyWithALiveRegistration) {
 
 TEST_F(FoldMonTest, WithoutTheDeregistrationEntryPointTheRegistrationEndsWithTheHost) {
   driver::HideExport("shell32.dll", "SHChangeNotifyDeregister");
-  foldmon::Initialize();
-  EXPECT_EQ(foldmon::SHChangeNotifyDeregisterProc(), nullptr);
+  kb::InitializeFoldMon();
+  EXPECT_EQ(kb::SHChangeNotifyDeregisterProc(), nullptr);
   Probe* m = Monitor("C:\\Mon");
   m->SetActive(true);
   EXPECT_TRUE(m->Active());
@@ -313,51 +317,80 @@ TEST_F(FoldMonTest, EachMessageGivesOneChange) {
   m->Free();
 
   // A host owned by something else than a monitor.
-  auto* stray = new foldmon::TMonitorHost(form);
+  auto* stray = new kb::TMonitorHost(form);
   vcl::TMessage msg{WM_USER, 0, 0, 0};
   EXPECT_THROW(stray->WMUser(msg), vcl::EInvalidCast);
   stray->Free();
-  auto* orphan = new foldmon::TMonitorHost(nullptr);
+  auto* orphan = new kb::TMonitorHost(nullptr);
   EXPECT_NO_THROW(orphan->WMUser(msg));
   orphan->Free();
 }
 
-TEST_F(FoldMonTest, PublishedProperties) {
-  const vcl::TClass cls = TFolderMonitor::StaticClass();
+// The text form of a component, with plain line ends.
+std::string FormText(vcl::TComponent* c) {
+  vcl::TMemoryStream bin, text;
+  vcl::TWriter(&bin, 1024).WriteRootComponent(c);
+  bin.SetPosition(0);
+  vcl::ObjectBinaryToText(&bin, &text);
+  std::string s(reinterpret_cast<const char*>(text.Memory()), text.Size());
+  std::erase(s, '\r');
+  return s;
+}
+
+TEST_F(FoldMonTest, AFormStoresFolderAndTheFlagAndLoadingRegistersNothing) {
   std::vector<std::string> names;
-  for (const vcl::TPropInfo* p : vcl::GetPropList(cls)) names.push_back(p->name);
+  for (const vcl::TPropInfo* p : vcl::GetPropList(TFolderMonitor::StaticClass())) names.push_back(p->name);
   EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "Folder", "RecurseSubfolders", "OnChange"}));
-  Probe* m = Monitor("");
-  EXPECT_TRUE(vcl::IsStoredProp(m, "RecurseSubfolders"));
-  EXPECT_FALSE(vcl::IsDefaultValue(m, "RecurseSubfolders")) << "stored also when false";
+
+  auto* m = new Probe(form);
+  m->SetName("cmpFolderMonitor");
+  m->SetFolder("C:\\Mon");
+  m->SetActive(true);
+  EXPECT_EQ(FormText(m), "object cmpFolderMonitor: TFolderMonitor\n  Folder = 'C:\\Mon'\n  RecurseSubfolders = False\nend\n")
+      << "Active is never stored; the flag is, also when false";
+  m->Free();
+
+  m = new Probe(form);
+  const std::string text =
+      "object cmpFolderMonitor: TFolderMonitor\r\n  Folder = 'C:\\Other'\r\n  RecurseSubfolders = True\r\nend\r\n";
+  vcl::TMemoryStream in, bin;
+  in.WriteBuffer(text.data(), static_cast<vcl::Integer>(text.size()));
+  in.SetPosition(0);
+  vcl::ObjectTextToBinary(&in, &bin);
+  bin.SetPosition(0);
+  vcl::TReader(&bin, 1024).ReadRootComponent(m);
+  EXPECT_EQ(m->Folder(), "C:\\Other");
+  EXPECT_TRUE(m->RecurseSubfolders());
+  EXPECT_FALSE(m->Active());
+  EXPECT_TRUE(driver::ShellRegistrations().empty());
   m->Free();
 }
 
 TEST_F(FoldMonTest, TheUnitsStartAndEnd) {
-  EXPECT_NE(foldmon::DesktopFolder(), nullptr);
+  EXPECT_NE(kb::DesktopFolder(), nullptr);
   EXPECT_EQ(driver::LiveShellFolders(), folders + 1);
   EXPECT_EQ(driver::ModuleLoads("shell32.dll"), 0) << "the module handle is given back at once";
-  EXPECT_NE(foldmon::SHChangeNotifyRegisterProc(), nullptr);
-  foldmon::Finalize();
-  EXPECT_EQ(foldmon::DesktopFolder(), nullptr);
+  EXPECT_NE(kb::SHChangeNotifyRegisterProc(), nullptr);
+  kb::FinalizeFoldMon();
+  EXPECT_EQ(kb::DesktopFolder(), nullptr);
   EXPECT_EQ(driver::LiveShellFolders(), folders);
-  EXPECT_NE(foldmon::SHChangeNotifyRegisterProc(), nullptr) << "the entry points keep their values";
+  EXPECT_NE(kb::SHChangeNotifyRegisterProc(), nullptr) << "the entry points keep their values";
 
   driver::FailCall("SHGetDesktopFolder", ERROR_ACCESS_DENIED);
   try {
-    foldmon::Initialize();
+    kb::InitializeFoldMon();
     ADD_FAILURE() << "no exception";
   } catch (const vcl::EOleSysError& e) {
     EXPECT_EQ(e.ErrorCode(), E_ACCESSDENIED);
     EXPECT_EQ(e.Message(), "Access is denied");
   }
-  EXPECT_EQ(foldmon::DesktopFolder(), nullptr);
+  EXPECT_EQ(kb::DesktopFolder(), nullptr);
   // Without a desktop folder nothing is parsed nor registered.
   Probe* m = Monitor("C:\\Mon");
   m->SetActive(true);
   EXPECT_FALSE(m->Active());
   m->Free();
-  foldmon::Initialize();
+  kb::InitializeFoldMon();
 }
 
 // Real files in a real folder, through the host's inotify: each change

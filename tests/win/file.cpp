@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,19 @@ TEST_F(FileTest, AttributesComeFromTheHostFileAndTheStore) {
   FindClose(h);
 }
 
+TEST_F(FileTest, AStoreIsFoundBelowFoldersWithoutOne) {
+  File("deep/er/f");
+  File("deep/er/g");
+  ASSERT_TRUE(driver::PresetAttributes(Host("deep/er/f"), FILE_ATTRIBUTE_SYSTEM));
+  // Listed from the top down, as a walk lists them.
+  EXPECT_EQ(List(u"C:\\tree\\*").names, (Names{u".", u"..", u"deep"}));
+  EXPECT_EQ(List(u"C:\\tree\\deep\\*").names, (Names{u".", u"..", u"er"}));
+  EXPECT_EQ(Find(u"C:\\tree\\deep\\er\\f").dwFileAttributes, FILE_ATTRIBUTE_SYSTEM);
+  EXPECT_EQ(Find(u"C:\\tree\\deep\\er\\g").dwFileAttributes, FILE_ATTRIBUTE_ARCHIVE);
+  // A store that only marks the folder changes nothing it reports.
+  EXPECT_EQ(Find(u"C:\\tree\\deep\\er").dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+}
+
 TEST_F(FileTest, TimesAndSizesComeFromTheHostFile) {
   File("small.bin", "12345");
   const timespec times[2] = {{1'000'000'000, 250'000'000}, {1'200'000'000, 0}};  // access, write
@@ -307,14 +322,16 @@ TEST_F(FileTest, FailuresSayWhy) {
   EXPECT_EQ(driver::LiveFindHandles(), 0);
 }
 
-TEST_F(FileTest, ASearchListsOnceAndSkipsWhatWentSince) {
+TEST_F(FileTest, ASearchReportsTheFolderAsItWasWhenItOpened) {
   for (const char* name : {"a1", "b1", "c1"}) File(name);
   WIN32_FIND_DATAW fd;
   const HANDLE h = FindFirstFileW(u"C:\\tree\\?1", &fd);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   EXPECT_EQ(std::u16string(fd.cFileName), u"a1");
   fs::remove(Host("b1"));
-  File("d1");  // came after the listing
+  File("d1");
+  ASSERT_TRUE(FindNextFileW(h, &fd));
+  EXPECT_EQ(std::u16string(fd.cFileName), u"b1");
   ASSERT_TRUE(FindNextFileW(h, &fd));
   EXPECT_EQ(std::u16string(fd.cFileName), u"c1");
   EXPECT_FALSE(FindNextFileW(h, &fd));
@@ -322,6 +339,83 @@ TEST_F(FileTest, ASearchListsOnceAndSkipsWhatWentSince) {
   EXPECT_FALSE(FindNextFileW(h, &fd));
   EXPECT_TRUE(FindClose(h));
   EXPECT_EQ(List(u"C:\\tree\\?1").names, (Names{u"a1", u"c1", u"d1"}));
+}
+
+using Snapshot = std::map<std::u16string, WIN32_FIND_DATAW>;
+
+Snapshot Take(const std::u16string& pattern) {
+  Snapshot out;
+  WIN32_FIND_DATAW fd;
+  const HANDLE h = FindFirstFileW(pattern.c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do out[fd.cFileName] = fd;
+  while (FindNextFileW(h, &fd));
+  FindClose(h);
+  return out;
+}
+
+// A folder listed whole is listed again from what the session kept, as long
+// as nothing changed there: every kind of change must show the next time.
+TEST_F(FileTest, AFolderListedAgainShowsEveryChange) {
+  const FILETIME past = UnixTimeToFileTime(946'684'800, 0);  // 2000-01-01
+  const timespec pastTimes[2] = {{946'684'800, 0}, {946'684'800, 0}};
+  auto setPast = [&](const std::string& rel) {
+    ASSERT_EQ(utimensat(AT_FDCWD, Host(rel).c_str(), pastTimes, AT_SYMLINK_NOFOLLOW), 0) << rel;
+  };
+  const struct {
+    const char* name;
+    std::function<void(const std::string& dir)> change;
+    std::function<void(const Snapshot& before, const Snapshot& after)> check;
+  } cases[] = {
+      {"a file comes", [&](const std::string& d) { File(d + "/new", "x"); },
+       [](const Snapshot& b, const Snapshot& a) { EXPECT_EQ(a.size(), b.size() + 1); EXPECT_TRUE(a.count(u"new")); }},
+      {"a file goes", [&](const std::string& d) { fs::remove(Host(d + "/b")); },
+       [](const Snapshot&, const Snapshot& a) { EXPECT_FALSE(a.count(u"b")); }},
+      {"a file is renamed", [&](const std::string& d) { fs::rename(Host(d + "/a"), Host(d + "/z")); },
+       [](const Snapshot&, const Snapshot& a) { EXPECT_FALSE(a.count(u"a")); EXPECT_TRUE(a.count(u"z")); }},
+      {"a file grows", [&](const std::string& d) { std::ofstream(Host(d + "/a"), std::ios::app) << "more"; },
+       [](const Snapshot& b, const Snapshot& a) { EXPECT_EQ(a.at(u"a").nFileSizeLow, b.at(u"a").nFileSizeLow + 4); }},
+      {"a file becomes read-only",
+       [&](const std::string& d) { fs::permissions(Host(d + "/a"), fs::perms::owner_read); },
+       [](const Snapshot&, const Snapshot& a) {
+         EXPECT_EQ(a.at(u"a").dwFileAttributes, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+       }},
+      {"a file's times are set", [&](const std::string& d) { setPast(d + "/a"); },
+       [&](const Snapshot&, const Snapshot& a) { EXPECT_EQ(a.at(u"a").ftLastWriteTime, past); }},
+      {"a file's store is written",
+       [&](const std::string& d) { ASSERT_TRUE(driver::PresetAttributes(Host(d + "/a"), FILE_ATTRIBUTE_SYSTEM)); },
+       [](const Snapshot&, const Snapshot& a) { EXPECT_EQ(a.at(u"a").dwFileAttributes, FILE_ATTRIBUTE_SYSTEM); }},
+      {"something comes into a subfolder", [&](const std::string& d) { File(d + "/sub/new"); },
+       [&](const Snapshot&, const Snapshot& a) { EXPECT_NE(a.at(u"sub").ftLastWriteTime, past); }},
+      {"something comes beside the folder", [&](const std::string& d) { File(d + "-sibling"); },
+       [&](const Snapshot&, const Snapshot& a) { EXPECT_NE(a.at(u"..").ftLastWriteTime, past); }},
+      {"the folder's store is written",
+       [&](const std::string& d) { ASSERT_TRUE(driver::PresetAttributes(Host(d), FILE_ATTRIBUTE_HIDDEN)); },
+       [](const Snapshot&, const Snapshot& a) {
+         EXPECT_EQ(a.at(u".").dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+       }},
+      {"another folder takes its place",
+       [&](const std::string& d) {
+         fs::rename(Host(d), Host(d + ".old"));
+         File(d + "/other");
+       },
+       [](const Snapshot&, const Snapshot& a) { EXPECT_EQ(a.size(), 3u); EXPECT_TRUE(a.count(u"other")); }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = "case" + std::to_string(n++);
+    File(dir + "/a", "12345");
+    File(dir + "/b");
+    File(dir + "/sub/inner");
+    setPast(dir + "/sub");
+    setPast(".");
+    const std::u16string pattern = u"C:\\tree\\" + W(dir) + u"\\*";
+    const Snapshot before = Take(pattern);
+    ASSERT_EQ(Take(pattern).size(), 5u);  // listed again, unchanged
+    c.change(dir);
+    c.check(before, Take(pattern));
+  }
 }
 
 int OpenDescriptors() {
@@ -333,6 +427,7 @@ int OpenDescriptors() {
 TEST_F(FileTest, ManySearchesOpenAtOnceHoldNoDescriptor) {
   std::string rel = "d";
   for (int i = 0; i < 300; ++i, rel += "/d") File(rel + "/f");
+  List(u"C:\\tree\\*");  // what the session itself holds, it holds from now on
   const int before = OpenDescriptors();
   std::vector<HANDLE> handles;
   std::u16string pattern = u"C:\\tree";
