@@ -28,6 +28,7 @@ class TSpeedButton : public TGraphicControl {
 
  protected:
   ~TSpeedButton() override;
+  void Paint() override;
 
  private:
   bool flat_ = false;

@@ -49,6 +49,7 @@ class THotKey : public TWinControl {
 
  protected:
   void KeyDown(Word& key, TShiftState shift) override;
+  void Paint() override;
 
  private:
   TShortCut hotKey_ = 0;

@@ -206,6 +206,8 @@ class TGraphicControl : public TControl {
  protected:
   // Draws the control; the parent's painting calls it.
   virtual void Paint() {}
+
+  friend class TWinControl;
 };
 
 }  // namespace vcl

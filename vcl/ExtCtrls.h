@@ -30,6 +30,9 @@ class TBevel : public TGraphicControl {
   TBevelStyle Style() const { return style_; }
   void SetStyle(TBevelStyle value) { style_ = value; }
 
+ protected:
+  void Paint() override;
+
  private:
   TBevelShape shape_ = bsBox;
   TBevelStyle style_ = bsLowered;

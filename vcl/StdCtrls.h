@@ -20,6 +20,9 @@ class TLabel : public TGraphicControl {
 
  public:
   explicit TLabel(TComponent* owner);
+
+ protected:
+  void Paint() override;
 };
 
 class TButton : public TWinControl {
@@ -43,6 +46,7 @@ class TButton : public TWinControl {
  protected:
   // Space clicks the focused button.
   void KeyDown(Word& key, TShiftState shift) override;
+  void Paint() override;
 
  private:
   bool default_ = false;
@@ -97,6 +101,7 @@ class TListBox : public TWinControl {
 
  protected:
   ~TListBox() override;
+  void Paint() override;
   // Up and Down move the selection.
   void KeyDown(Word& key, TShiftState shift) override;
 

@@ -61,7 +61,8 @@ void DeclareWinControl(TMetaClass& meta) {
       .On(win::WM_WINDOWPOSCHANGED, &TWinControl::WMWindowPosChanged)
       .On(win::WM_KEYDOWN, &TWinControl::WMKeyDown)
       .On(win::WM_SYSKEYDOWN, &TWinControl::WMKeyDown)
-      .On(win::WM_SETFOCUS, &TWinControl::WMSetFocus);
+      .On(win::WM_SETFOCUS, &TWinControl::WMSetFocus)
+      .On(win::WM_PAINT, &TWinControl::WMPaint);
 }
 
 [[noreturn]] void RaiseLastOSError() {

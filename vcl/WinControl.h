@@ -104,6 +104,8 @@ class TWinControl : public TControl {
   void WMWindowPosChanged(TMessage& message);
   void WMKeyDown(TMessage& message);
   void WMSetFocus(TMessage& message);
+  // Paints the background in Color, then Paint, then the graphic children.
+  void WMPaint(TMessage& message);
 
  protected:
   ~TWinControl() override;

@@ -274,6 +274,10 @@ DrawTarget WindowTarget(HWND hwnd, bool client) {
     IntersectRect(&area, &area, &pc);
   }
   IntersectRect(&t.clip, &area, &bounds);
+  if (ScreenPainting()) {
+    const RECT limit = PaintLimit();
+    IntersectRect(&t.clip, &t.clip, &limit);
+  }
   return t;
 }
 

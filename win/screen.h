@@ -14,6 +14,7 @@
 // topmost window there.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "win/types.h"
 
@@ -31,8 +32,20 @@ namespace session {
 // Paints the screen afresh (see above) and answers its pixels. While it
 // runs, a call from a window's painting does nothing but answer the pixels.
 ScreenPixels PaintScreen();
+// Paints only what is due: the areas invalidated (InvalidateScreen) and
+// those of the windows that moved, showed, hid or changed their text, style
+// or activation since the last painting; the first call paints it all.
+ScreenPixels UpdateScreen();
+// Marks a screen area due for painting, or no longer due (as far as the
+// area due stays a rectangle).
+void InvalidateScreen(const RECT& area);
+void ValidateScreen(const RECT& area);
+// While painting: the screen area being painted.
+RECT PaintLimit();
 // The pixels as they stand, sized to the screen (a change of size clears them).
 ScreenPixels ScreenSurface();
+// Paints the screen and writes it to path as a PNG; false when it cannot be written.
+bool SessionScreenshot(const std::string& path);
 // True while PaintScreen runs.
 bool ScreenPainting();
 // True when hwnd is the window PaintScreen has paint now and it has not

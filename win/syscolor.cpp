@@ -1,5 +1,6 @@
 #include "win/syscolor.h"
 
+#include "win/error.h"
 #include "win/session.h"
 
 namespace win {
@@ -27,6 +28,19 @@ struct SysColors : Service {
 DWORD GetSysColor(int index) {
   if (index < 0 || index >= kSysColorCount) return 0;
   return session::Get<session::SysColors>().colors[index];
+}
+
+BOOL SetSysColors(int count, const int* elements, const COLORREF* values) {
+  if (session::Fails("SetSysColors")) return FALSE;
+  bool ok = count >= 0 && (count == 0 || (elements && values));
+  for (int i = 0; ok && i < count; ++i) ok = elements[i] >= 0 && elements[i] < kSysColorCount;
+  if (!ok) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto& colors = session::Get<session::SysColors>().colors;
+  for (int i = 0; i < count; ++i) colors[elements[i]] = values[i] & 0xFFFFFF;
+  return TRUE;
 }
 
 }  // namespace win

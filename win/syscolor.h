@@ -46,5 +46,8 @@ inline constexpr int kSysColorCount = 31;
 
 // The colour of a display element; 0 for an index outside the table.
 DWORD GetSysColor(int index);
+// Sets count colours, elements[i] to values[i]; FALSE with
+// ERROR_INVALID_PARAMETER, changing none, for a bad index or null arrays.
+BOOL SetSysColors(int count, const int* elements, const COLORREF* values);
 
 }  // namespace win

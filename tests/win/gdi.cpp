@@ -305,7 +305,7 @@ TEST_F(Gdi, FramesCaptionsAndMenuBarsTakeTheSystemColours) {
   ClientToScreen(h, &o);
   const int frame = 4, caption = o.y - 100 - frame;
   EXPECT_EQ(PaintedAt(150, 100 + frame + caption / 2), GetSysColor(COLOR_ACTIVECAPTION));
-  EXPECT_EQ(PaintedAt(101, 200), GetSysColor(COLOR_ACTIVEBORDER));
+  EXPECT_EQ(PaintedAt(102, 200), GetSysColor(COLOR_ACTIVEBORDER));  // inside the raised edge
   EXPECT_EQ(PaintedAt(o.x + 1, o.y + 1), kRed);
 
   const HMENU menu = CreateMenu();

@@ -1,0 +1,236 @@
+#include "vcl/ControlPaint.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "vcl/Bitmap.h"
+#include "vcl/Buttons.h"
+#include "vcl/Canvas.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/WinControl.h"
+#include "win/syscolor.h"
+
+namespace vcl {
+namespace {
+
+win::RECT At(const TRect& r) {
+  const win::POINT o = CurrentPaint().origin;
+  return {r.Left + o.x, r.Top + o.y, r.Right + o.x, r.Bottom + o.y};
+}
+
+win::COLORREF Sys(int index) { return win::GetSysColor(index); }
+
+// The painting canvas moved to a control for as long as it lives.
+struct PaintAt {
+  PaintCanvas saved;
+  PaintAt(win::HDC dc, win::POINT origin) : saved(CurrentPaint()) { CurrentPaint() = {dc, origin}; }
+  ~PaintAt() { CurrentPaint() = saved; }
+};
+
+// Button text: embossed grey when disabled.
+void ButtonText(const String& text, const TRect& r, TFont* font, bool enabled, win::UINT format) {
+  if (enabled) {
+    PaintText(text, r, font, Sys(win::COLOR_BTNTEXT), format);
+    return;
+  }
+  PaintText(text, {r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1}, font, Sys(win::COLOR_BTNHIGHLIGHT), format);
+  PaintText(text, r, font, Sys(win::COLOR_GRAYTEXT), format);
+}
+
+constexpr win::UINT kCentred = win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE;
+
+}  // namespace
+
+win::COLORREF ColorToRGB(TColor color) {
+  if ((color & clSystemColor) == clSystemColor) return win::GetSysColor(static_cast<int>(color & 0xFF));
+  return static_cast<win::COLORREF>(color) & 0xFFFFFF;
+}
+
+PaintCanvas& CurrentPaint() {
+  static thread_local PaintCanvas canvas;
+  return canvas;
+}
+
+void PaintFill(const TRect& r, win::COLORREF color) {
+  const win::HDC dc = CurrentPaint().dc;
+  if (!dc) return;
+  const win::HBRUSH brush = win::CreateSolidBrush(color);
+  const win::RECT at = At(r);
+  win::FillRect(dc, &at, brush);
+  win::DeleteObject(brush);
+}
+
+void PaintFrame(const TRect& r, win::COLORREF color) {
+  PaintFill({r.Left, r.Top, r.Right, r.Top + 1}, color);
+  PaintFill({r.Left, r.Bottom - 1, r.Right, r.Bottom}, color);
+  PaintFill({r.Left, r.Top, r.Left + 1, r.Bottom}, color);
+  PaintFill({r.Right - 1, r.Top, r.Right, r.Bottom}, color);
+}
+
+void PaintEdge(const TRect& r, bool raised, bool deep) {
+  const auto side = [](const TRect& q, win::COLORREF light, win::COLORREF dark) {
+    PaintFill({q.Left, q.Top, q.Right - 1, q.Top + 1}, light);
+    PaintFill({q.Left, q.Top, q.Left + 1, q.Bottom - 1}, light);
+    PaintFill({q.Left, q.Bottom - 1, q.Right, q.Bottom}, dark);
+    PaintFill({q.Right - 1, q.Top, q.Right, q.Bottom}, dark);
+  };
+  const win::COLORREF hi = Sys(win::COLOR_BTNHIGHLIGHT), shadow = Sys(win::COLOR_BTNSHADOW);
+  if (!deep) {
+    raised ? side(r, hi, shadow) : side(r, shadow, hi);
+    return;
+  }
+  const TRect in{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+  if (raised) {
+    side(r, Sys(win::COLOR_3DLIGHT), Sys(win::COLOR_3DDKSHADOW));
+    side(in, hi, shadow);
+  } else {
+    side(r, shadow, hi);
+    side(in, Sys(win::COLOR_3DDKSHADOW), Sys(win::COLOR_3DLIGHT));
+  }
+}
+
+void PaintText(const String& text, const TRect& r, TFont* font, win::COLORREF color, win::UINT format) {
+  const win::HDC dc = CurrentPaint().dc;
+  if (!dc || text.empty()) return;
+  win::LOGFONTA lf;
+  if (font) {
+    lf.lfHeight = font->Height();
+    lf.lfWeight = font->Style().Contains(fsBold) ? win::FW_BOLD : win::FW_NORMAL;
+    lf.lfItalic = font->Style().Contains(fsItalic);
+    lf.lfUnderline = font->Style().Contains(fsUnderline);
+    const size_t n = std::min<size_t>(font->Name().size(), win::LF_FACESIZE - 1);
+    std::memcpy(lf.lfFaceName, font->Name().data(), n);
+  }
+  const win::HFONT f = win::CreateFontIndirectA(&lf);
+  const win::HGDIOBJ old = win::SelectObject(dc, f);
+  win::SetTextColor(dc, color);
+  win::SetBkMode(dc, win::TRANSPARENT);
+  win::RECT at = At(r);
+  win::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &at, format);
+  win::SelectObject(dc, old);
+  win::DeleteObject(f);
+}
+
+// --- The wiring. ---
+
+void TWinControl::WMPaint(TMessage& message) {
+  win::PAINTSTRUCT ps;
+  const win::HDC dc = win::BeginPaint(handle_, &ps);
+  if (!dc) return;
+  {
+    PaintAt at(dc, {0, 0});
+    PaintFill(ClientRect(), ColorToRGB(Color()));
+    Paint();
+    for (Integer i = 0; i < ControlCount(); ++i) {
+      auto* g = dynamic_cast<TGraphicControl*>(Controls(i));
+      if (!g || !g->Visible()) continue;
+      PaintAt child(dc, {g->Left(), g->Top()});
+      g->Paint();
+    }
+  }
+  win::EndPaint(handle_, &ps);
+  message.Result = 0;
+}
+
+// --- The controls. ---
+
+void TLabel::Paint() {
+  const TRect r{0, 0, Width(), Height()};
+  if (!Enabled()) {
+    PaintText(Caption(), {1, 1, r.Right + 1, r.Bottom + 1}, Font(), Sys(win::COLOR_BTNHIGHLIGHT), win::DT_LEFT);
+    PaintText(Caption(), r, Font(), Sys(win::COLOR_GRAYTEXT), win::DT_LEFT);
+    return;
+  }
+  PaintText(Caption(), r, Font(), ColorToRGB(Font()->Color()), win::DT_LEFT | win::DT_NOCLIP);
+}
+
+void TButton::Paint() {
+  TRect r{0, 0, Width(), Height()};
+  PaintFill(r, Sys(win::COLOR_BTNFACE));
+  if (Default()) {
+    PaintFrame(r, Sys(win::COLOR_WINDOWFRAME));
+    r = {1, 1, r.Right - 1, r.Bottom - 1};
+  }
+  PaintEdge(r, true, true);
+  ButtonText(Caption(), r, Font(), Enabled(), kCentred);
+}
+
+void TSpeedButton::Paint() {
+  const TRect r{0, 0, Width(), Height()};
+  PaintFill(r, Sys(win::COLOR_BTNFACE));
+  if (!Flat()) PaintEdge(r, true, true);
+  Integer textLeft = 0;
+  const Integer gw = glyph_ ? glyph_->Width() : 0, gh = glyph_ ? glyph_->Height() : 0;
+  if (gw > 0 && gh > 0) {
+    const Integer gx = margin_ >= 0 ? margin_ : (r.Right - gw) / 2 - (Caption().empty() ? 0 : r.Right / 4);
+    const Integer gy = (r.Bottom - gh) / 2;
+    const win::HDC src = glyph_->Canvas()->Handle();
+    const win::COLORREF clear = win::GetPixel(src, 0, gh - 1);  // the bottom-left pixel is see-through
+    const PaintCanvas& pc = CurrentPaint();
+    for (Integer y = 0; y < gh; ++y)
+      for (Integer x = 0; x < gw; ++x) {
+        const win::COLORREF c = win::GetPixel(src, x, y);
+        if (c != clear) win::SetPixel(pc.dc, pc.origin.x + gx + x, pc.origin.y + gy + y, c);
+      }
+    textLeft = gx + gw + std::max<Integer>(spacing_, 0);
+  }
+  const TRect text{textLeft, 0, r.Right, r.Bottom};
+  ButtonText(Caption(), text, Font(), Enabled(), textLeft ? win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE : kCentred);
+}
+
+void TBevel::Paint() {
+  const TRect r{0, 0, Width(), Height()};
+  const bool raised = style_ == bsRaised;
+  const win::COLORREF first = Sys(raised ? win::COLOR_BTNHIGHLIGHT : win::COLOR_BTNSHADOW);
+  const win::COLORREF second = Sys(raised ? win::COLOR_BTNSHADOW : win::COLOR_BTNHIGHLIGHT);
+  switch (shape_) {
+    case bsBox: PaintEdge(r, raised, false); break;
+    case bsFrame:
+      PaintFrame({0, 0, r.Right - 1, r.Bottom - 1}, first);
+      PaintFrame({1, 1, r.Right, r.Bottom}, second);
+      break;
+    case bsTopLine:
+      PaintFill({0, 0, r.Right, 1}, first);
+      PaintFill({0, 1, r.Right, 2}, second);
+      break;
+    case bsBottomLine:
+      PaintFill({0, r.Bottom - 2, r.Right, r.Bottom - 1}, first);
+      PaintFill({0, r.Bottom - 1, r.Right, r.Bottom}, second);
+      break;
+    case bsLeftLine:
+      PaintFill({0, 0, 1, r.Bottom}, first);
+      PaintFill({1, 0, 2, r.Bottom}, second);
+      break;
+    case bsRightLine:
+      PaintFill({r.Right - 2, 0, r.Right - 1, r.Bottom}, first);
+      PaintFill({r.Right - 1, 0, r.Right, r.Bottom}, second);
+      break;
+    case bsSpacer: break;
+  }
+}
+
+void TListBox::Paint() {
+  const TRect r = ClientRect();
+  PaintFill(r, ColorToRGB(Color()));
+  PaintEdge({0, 0, Width(), Height()}, false, true);
+  const Integer h = std::max<Integer>(itemHeight_, 1);
+  for (Integer i = 0; i < items_->Count() && 2 + i * h < r.Bottom; ++i) {
+    const TRect row{2, 2 + i * h, r.Right - 2, 2 + (i + 1) * h};
+    const bool selected = i == itemIndex_;
+    if (selected) PaintFill(row, Sys(win::COLOR_HIGHLIGHT));
+    PaintText(items_->Strings(i), {row.Left + 2, row.Top, row.Right, row.Bottom}, Font(),
+              selected ? Sys(win::COLOR_HIGHLIGHTTEXT) : ColorToRGB(Font()->Color()),
+              win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE | win::DT_NOPREFIX);
+  }
+}
+
+void THotKey::Paint() {
+  PaintFill(ClientRect(), Sys(win::COLOR_WINDOW));
+  PaintEdge({0, 0, Width(), Height()}, false, true);
+  PaintText(Text(), {4, 0, Width() - 2, Height()}, Font(), Sys(win::COLOR_WINDOWTEXT),
+            win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE | win::DT_NOPREFIX);
+}
+
+}  // namespace vcl
