@@ -76,8 +76,6 @@ KB_IMPLEMENT_CLASS(TClipboardHistory, DeclareClipboardHistory)
 
 void TClipboardHost::BeforeDestruction() {
   Stop();  // before the window goes
-  // Leave the parent while still whole, so that it forgets a windowed child.
-  SetParent(nullptr);
   TWinControl::BeforeDestruction();
 }
 
@@ -237,25 +235,13 @@ void TCustomClipboardHistory::LoadFromStream(TStream* stream) {
 }
 
 void TCustomClipboardHistory::SaveToFile(const String& fileName) {
-  TFileStream* f = new TFileStream(fileName, fmCreate);
-  try {
-    SaveToStream(f);
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
+  const TOwned<TFileStream> f(new TFileStream(fileName, fmCreate));
+  SaveToStream(f.get());
 }
 
 void TCustomClipboardHistory::LoadFromFile(const String& fileName) {
-  TFileStream* f = new TFileStream(fileName, fmOpenRead);
-  try {
-    LoadFromStream(f);
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
+  const TOwned<TFileStream> f(new TFileStream(fileName, fmOpenRead));
+  LoadFromStream(f.get());
 }
 
 }  // namespace kb

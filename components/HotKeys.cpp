@@ -60,14 +60,23 @@ TCustomHotKeys::~TCustomHotKeys() {
   UnregisterAllKeys();
   FKeys->Free();
   // The host leaves its parent while it is still whole; its window goes with it.
-  FHost->SetParent(nullptr);
+  if (FHost) FHost->SetParent(nullptr);
 }
 
-void TCustomHotKeys::ParentHost() { FHost->SetParent(Application ? Application->MainForm() : nullptr); }
+void TCustomHotKeys::Notification(TComponent* component, TOperation operation) {
+  inherited::Notification(component, operation);
+  // The host goes with its parent when that is freed first (a component on
+  // the main form itself); its window, and the registrations with it, are gone.
+  if (operation == opRemove && component == FHost) FHost = nullptr;
+}
+
+void TCustomHotKeys::ParentHost() {
+  if (FHost) FHost->SetParent(Application ? Application->MainForm() : nullptr);
+}
 
 bool TCustomHotKeys::Unregister(Integer id) {
-  // A host that never had a window holds no registration.
-  if (!FHost->HandleAllocated()) return false;
+  // A host that never had a window, or is gone, holds no registration.
+  if (!FHost || !FHost->HandleAllocated()) return false;
   return win::UnregisterHotKey(FHost->Handle(), id) != win::FALSE;
 }
 
@@ -121,7 +130,7 @@ bool TCustomHotKeys::RegisterKey(Word key, TShiftState shift) {
   bool result = true;
   if (FActive && !ComponentState().Contains(csDesigning)) {
     ParentHost();
-    result = win::RegisterHotKey(FHost->Handle(), id, ShiftStateToModifier(shift), key) != win::FALSE;
+    result = FHost && win::RegisterHotKey(FHost->Handle(), id, ShiftStateToModifier(shift), key) != win::FALSE;
   }
   Change();
   return result;
@@ -174,7 +183,7 @@ void TCustomHotKeys::Pause() {
 
 void TCustomHotKeys::Resume() {
   ParentHost();
-  if (FActive) return;
+  if (FActive || !FHost) return;
   const win::HWND host = FHost->Handle();
   for (Integer i = 0; i < FKeys->Count(); ++i) {
     const TKeyData* item = FKeys->KeyData(i);

@@ -150,6 +150,7 @@ class TCustomHotKeys : public vcl::TComponent {
   const vcl::TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(const vcl::TNotifyEvent& value) { FOnChange = value; }
 
+  // The hidden window; nil once it went with its parent.
   THotKeyHost* Host() const { return FHost; }
 
  protected:
@@ -158,6 +159,8 @@ class TCustomHotKeys : public vcl::TComponent {
   void Loaded() override;
   // Fires OnChange.
   virtual void Change();
+  // Forgets the host when it is freed before the component.
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
  private:
   // Parents the host to the main form (nil while there is none).
@@ -165,7 +168,7 @@ class TCustomHotKeys : public vcl::TComponent {
   // The session's unregistration of id; false when the host never had a window.
   bool Unregister(Integer id);
 
-  THotKeyHost* FHost;          // owned through the component list
+  THotKeyHost* FHost;          // owned through the component list; nil once freed with its parent
   Integer FNextID = 0;         // the last identifier handed out
   bool FActive = false;        // the listed keys are registered with the session
   THotKeyCollection* FKeys;    // owned

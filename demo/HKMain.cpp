@@ -1,5 +1,6 @@
 #include "demo/HKMain.h"
 
+#include <exception>
 #include <utility>
 
 #include "demo/HotKey.h"
@@ -17,17 +18,28 @@ TfrmHotKeysMain* frmHotKeysMain = nullptr;
 
 namespace {
 
-// Runs its action when the scope ends, also by an exception.
+// Runs its action when the scope ends, also by an exception; while an
+// exception is on its way out, an error of the action itself is dropped.
 template <class F>
 class Finally {
  public:
-  explicit Finally(F f) : f_(std::move(f)) {}
-  ~Finally() noexcept(false) { f_(); }
+  explicit Finally(F f) : f_(std::move(f)), pending_(std::uncaught_exceptions()) {}
+  ~Finally() noexcept(false) {
+    if (std::uncaught_exceptions() == pending_) {
+      f_();
+      return;
+    }
+    try {
+      f_();
+    } catch (...) {
+    }
+  }
   Finally(const Finally&) = delete;
   Finally& operator=(const Finally&) = delete;
 
  private:
   F f_;
+  int pending_;  // the exceptions on their way out when the scope began
 };
 
 const char* const kErrorCaption = "Hot Keys Error";

@@ -1,19 +1,23 @@
 #include "demo/KnackboxDemo.h"
 
+#include "components/FoldMon.h"
 #include "components/WinEvent.h"
 #include "demo/HKMain.h"
 #include "demo/KnackboxMain.h"
 #include "vcl/Application.h"
 
-// Generated from the text forms (demo/CMakeLists.txt).
+// Generated from the text forms and the resource script (demo/CMakeLists.txt).
 void RegisterKnackboxDemoForms();
+void RegisterKnackboxDemoResources();
 
 namespace kbdemo {
 
 void KnackboxDemo() {
   RegisterKnackboxDemoForms();
+  RegisterKnackboxDemoResources();
   // The units, in the platform's order.
   kb::InitializeWinEvent();
+  kb::InitializeFoldMon();
   vcl::InitApplication();
 
   vcl::Application->Initialize();
@@ -25,6 +29,7 @@ void KnackboxDemo() {
   vcl::DoneApplication();
   frmKnackboxDemo = nullptr;
   frmHotKeysMain = nullptr;
+  kb::FinalizeFoldMon();
   kb::FinalizeWinEvent();
 }
 

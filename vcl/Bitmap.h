@@ -7,6 +7,7 @@
 // leaves the bitmap as it was.
 #pragma once
 #include "vcl/Canvas.h"
+#include "vcl/Filer.h"
 #include "vcl/Persistent.h"
 #include "vcl/Types.h"
 #include "win/types.h"
@@ -32,6 +33,14 @@ class TBitmap : public TPersistent {
   TCanvas* Canvas();
   // The GDI bitmap; 0 while a side is 0.
   win::HBITMAP Handle() const { return handle_; }
+
+  // Streamed as "Data": a 32-bit length, then the picture as a bitmap file
+  // (24-bit, bottom-up rows); reading takes 24- and 32-bit files up to
+  // 4096 pixels a side and raises EInvalidGraphic "Bitmap image is not
+  // valid" for anything else, leaving the picture as it was.
+  void DefineProperties(TFiler* filer) override;
+  void LoadFromStream(TStream* stream);
+  void SaveToStream(TStream* stream);
 
  protected:
   ~TBitmap() override;

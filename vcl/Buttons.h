@@ -15,8 +15,10 @@ class TSpeedButton : public TGraphicControl {
   // Drawn without a frame until the mouse is over it.
   bool Flat() const { return flat_; }
   void SetFlat(bool value) { flat_ = value; }
-  // The picture left of the caption; owned, empty by default.
+  // The picture left of the caption; owned, empty by default. Setting it
+  // copies the picture (nil empties it).
   TBitmap* Glyph() const { return glyph_; }
+  void SetGlyph(TBitmap* const& value);
   // Pixels between the edge and the glyph; -1 centres glyph and caption.
   Integer Margin() const { return margin_; }
   void SetMargin(Integer value) { margin_ = value; }

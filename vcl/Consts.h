@@ -57,6 +57,7 @@ inline constexpr const char SOutOfMemory[] = "Out of memory";
 inline constexpr const char SOutOfResources[] = "Out of system resources";
 inline constexpr const char SNoCanvasHandle[] = "Canvas does not allow drawing";
 inline constexpr const char SInvalidImageSize[] = "Invalid image size";
+inline constexpr const char SInvalidBitmap[] = "Bitmap image is not valid";
 inline constexpr const char SRangeError[] = "Range check error";
 inline constexpr const char SOperationAborted[] = "Operation aborted";
 inline constexpr const char SInvalidPointer[] = "Invalid pointer operation";

@@ -55,6 +55,7 @@ KB_EXCEPTION(EWriteError, EFilerError)
 KB_EXCEPTION(EClassNotFound, EFilerError)
 KB_EXCEPTION(EInvalidImage, EFilerError)
 KB_EXCEPTION(EMethodNotFound, EFilerError)
+KB_EXCEPTION(EInvalidGraphic, Exception)
 KB_EXCEPTION(EOleError, Exception)
 
 // A failed COM result, with the system's text for it.

@@ -1,6 +1,7 @@
 #include "vcl/FormConvert.h"
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 #include "vcl/Consts.h"
@@ -340,9 +341,15 @@ class TextToBinary {
 
   void Float() {
     const Extended v = p_.TokenFloat();
+    // A value its type cannot hold is refused: it would print as INF, which
+    // no parser reads back.
+    const auto fits = [&](Extended limit) { return !(v > limit || v < -limit); };
     switch (p_.FloatType()) {
       case 's':
-      case 'S': out_.WriteSingle(static_cast<float>(v)); break;
+      case 'S':
+        if (!fits(std::numeric_limits<float>::max())) p_.Error(SInvalidProperty);
+        out_.WriteSingle(static_cast<float>(v));
+        break;
       case 'c':
       case 'C': {
         // The text holds the currency's scaled integer: 1.5 is written 15000c.
@@ -352,7 +359,10 @@ class TextToBinary {
         break;
       }
       case 'd':
-      case 'D': out_.WriteDate(static_cast<TDateTime>(v)); break;
+      case 'D':
+        if (!fits(std::numeric_limits<double>::max())) p_.Error(SInvalidProperty);
+        out_.WriteDate(static_cast<TDateTime>(v));
+        break;
       default: out_.WriteFloat(v);
     }
   }

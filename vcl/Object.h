@@ -6,6 +6,7 @@
 // methods) declared with KB_CLASS in the class body and KB_IMPLEMENT_CLASS in
 // its source file.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -99,6 +100,15 @@ void FreeAndNil(T*& p) {
   p = nullptr;
   if (q) q->Free();
 }
+
+// Owns an object for a scope and frees it when the scope ends, also on an
+// exception: TOwned<TFileStream> f(new TFileStream(name, fmCreate));
+template <class T>
+struct TFreeDeleter {
+  void operator()(T* p) const { FreeObject(p); }
+};
+template <class T>
+using TOwned = std::unique_ptr<T, TFreeDeleter<T>>;
 
 // The checked cast: nil stays nil; an object of another class raises EInvalidCast.
 [[noreturn]] void RaiseInvalidCast();

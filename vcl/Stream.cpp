@@ -110,25 +110,13 @@ void TMemoryStream::SaveToStream(TStream* dest) {
 }
 
 void TMemoryStream::LoadFromFile(const String& fileName) {
-  TFileStream* f = new TFileStream(fileName, fmOpenRead | fmShareDenyWrite);
-  try {
-    LoadFromStream(f);
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
+  const TOwned<TFileStream> f(new TFileStream(fileName, fmOpenRead | fmShareDenyWrite));
+  LoadFromStream(f.get());
 }
 
 void TMemoryStream::SaveToFile(const String& fileName) {
-  TFileStream* f = new TFileStream(fileName, fmCreate);
-  try {
-    SaveToStream(f);
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
+  const TOwned<TFileStream> f(new TFileStream(fileName, fmCreate));
+  SaveToStream(f.get());
 }
 
 }  // namespace vcl

@@ -259,25 +259,13 @@ void TStrings::SaveToStream(TStream* stream) {
 }
 
 void TStrings::LoadFromFile(const String& fileName) {
-  TFileStream* f = new TFileStream(fileName, fmOpenRead | fmShareDenyWrite);
-  try {
-    LoadFromStream(f);
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
+  const TOwned<TFileStream> f(new TFileStream(fileName, fmOpenRead | fmShareDenyWrite));
+  LoadFromStream(f.get());
 }
 
 void TStrings::SaveToFile(const String& fileName) {
-  TFileStream* f = new TFileStream(fileName, fmCreate);
-  try {
-    SaveToStream(f);
-  } catch (...) {
-    f->Free();
-    throw;
-  }
-  f->Free();
+  const TOwned<TFileStream> f(new TFileStream(fileName, fmCreate));
+  SaveToStream(f.get());
 }
 
 Integer TStrings::CompareStrings(const String& a, const String& b) { return AnsiCompareText(a, b); }

@@ -25,4 +25,7 @@ std::string WideToAnsi(std::u16string_view text, UINT cp = CP_ACP, bool* lossy =
 std::string WideToUtf8(std::u16string_view text);
 std::u16string Utf8ToWide(std::string_view text);
 
+// Appends code point c (below 0x110000) to out in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 }  // namespace win

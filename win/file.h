@@ -25,9 +25,10 @@
 //
 // Entries come in a stable order: "." and ".." first (every folder but a
 // drive's root has them), then by name without regard to case, names that
-// differ only in case by their characters. The listing is taken when the
-// search opens and holds no descriptor: an entry gone by the time it is
-// reached is skipped; any number of searches may be open at once.
+// differ only in case by their characters. The entries are read when the
+// search opens (one gone between the folder's reading and its own is
+// skipped), and the search holds no descriptor: any number may be open at
+// once. "." is the folder itself, ".." the folder above it in the path.
 #pragma once
 #include "win/types.h"
 

@@ -7,10 +7,12 @@
 // set before the folder is read. While the watch has reported nothing and
 // the path still names the same folder, a new listing of that folder is the
 // kept one, with its subfolders and its parent read again (their times
-// change with what happens inside them, which the watch does not see). What
-// a kept listing cannot see: a change made through another hard link of a
+// change with what happens inside them, which the watch does not see; a
+// search still open on the kept listing sees them move too). What a kept
+// listing cannot see: a change made through another hard link of a
 // file, a write through a shared mapping, a last-access time moved by
-// reading. Where inotify cannot be had, nothing is kept.
+// reading. At most 256 listings (of 2^20 entries in all) are kept, the one
+// used longest ago going first. Where inotify cannot be had, nothing is kept.
 #pragma once
 #include <memory>
 #include <string>

@@ -17,6 +17,7 @@
 #include "vcl/DateTime.h"
 #include "win/codepage.h"
 #include "win/driver.h"
+#include "win/error.h"
 #include "win/file.h"
 #include "win/filetime.h"
 
@@ -268,6 +269,32 @@ TEST_F(FSearchTest, TheCountersIncludeTheEntryBeingReported) {
   search_->Search();
   EXPECT_EQ(search_->FolderCount(), 6);
   EXPECT_EQ(search_->FileCount(), 8);
+}
+
+TEST_F(FSearchTest, AListingThatFailsContributesNothingAndTheWalkGoesOn) {
+  const struct {
+    const char* call;
+    int count;
+    Hits hits;
+  } cases[] = {
+      {"FindFirstFileW", 1, {"F a.txt", "F b.log"}},  // the top level's folders
+      {"FindFirstFileW", 2, {}},
+      {"FindNextFileW", 1, {"F a.txt", "F b.log"}},   // after the top level's "."
+  };
+  for (const auto& c : cases) {
+    win::driver::FailCall(c.call, win::ERROR_ACCESS_DENIED, c.count);
+    EXPECT_EQ(Run(), c.hits) << c.call << " " << c.count;
+    win::driver::ClearFailures();
+  }
+  // A folder below that cannot be listed: its siblings still are.
+  int listed = 0;
+  search_->SetOnFound([&](TObject*, const TFileInfo& info, bool&) {
+    hits_.push_back(Hit(info));
+    if (hits_.back() == "D Alpha" && ++listed == 1) win::driver::FailCall("FindFirstFileW", win::ERROR_ACCESS_DENIED, 2);
+  });
+  EXPECT_EQ(Run(), (Hits{"D Alpha", "D Beta", "D Beta\\Inner", "F Beta\\Inner\\i.txt", "F Beta\\b1.txt",
+                         "D Gamma.dir", "F Gamma.dir\\g.txt", "F a.txt", "F b.log"}));
+  EXPECT_EQ(win::driver::LiveFindHandles(), 0);
 }
 
 TEST_F(FSearchTest, AHandlerMayReplaceItself) {

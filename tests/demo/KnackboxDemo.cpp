@@ -121,6 +121,8 @@ TEST_F(DemoProgram, HotKeysFromStartUpToKeyPress) {
     EXPECT_EQ(vcl::Application->Title(), "Quillon Knackbox Demo");
     EXPECT_TRUE(frmKnackboxDemo->Visible());
     EXPECT_EQ(frmKnackboxDemo->Caption(), "Knackbox Demo");
+    EXPECT_EQ(frmKnackboxDemo->ClientHeight(), 309);
+    EXPECT_EQ(frmKnackboxDemo->ClientWidth(), 198);
     EXPECT_FALSE(frmHotKeysMain->Visible());
     // The component's Loaded filled the list; nothing reached the session yet.
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Ctrl+A", "Shift+F9"}));

@@ -399,6 +399,8 @@ TEST(FormConvertErrors, BadTextIsAParserErrorNamingWhatAndWhere) {
       {"object A: T\n  P = 1.2.3\nend\n", "'1.2.3' is not a valid floating point value on line 2"},
       {"object A: T\n  P = 1e99999c\nend\n", "'1e99999' is not a valid floating point value on line 2"},
       {"object A: T\n  P = 1e30c\nend\n", "Invalid property value on line 2"},
+      {"object A: T\n  P = -1e39s\nend\n", "Invalid property value on line 2"},
+      {"object A: T\n  P = 1e309d\nend\n", "Invalid property value on line 2"},
       {"object A: T\n  P = (1 2\n", "Invalid property value on line 3"},
       {"object A: T\n  P = [a b]\nend\n", "',' expected on line 2"},
       {"object A: T\n  P = [1]\nend\n", "Identifier expected on line 2"},

@@ -1,0 +1,221 @@
+// resgen SCRIPT OUT.cpp INIT
+//
+// Builds a program's resources from its resource script and writes a source
+// defining `void INIT()`, which registers them in the program's resource
+// table (module 0). The script's lines:
+//
+//   # a comment
+//   icon NAME R,G,B              a 32 x 32 icon of that colour with a key drawn on it
+//   version A.B.C.D LANG CODEPAGE   a version block; then its strings:
+//     Key = Value                one string of the block (leading blanks)
+//
+// The version block has the platform's layout: the fixed part with the
+// version numbers, one string table for LANG and CODEPAGE (hexadecimal
+// name "LLLLCCCC") and the translation entry.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& b, std::uint32_t v) {
+  b.push_back(static_cast<std::uint8_t>(v));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(Bytes& b, std::uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+void Align32(Bytes& b) {
+  while (b.size() % 4) b.push_back(0);
+}
+void PutWide(Bytes& b, const std::string& s) {
+  for (unsigned char c : s) Put16(b, c);  // the scripts hold ASCII
+  Put16(b, 0);
+}
+void Set16(Bytes& b, size_t at, size_t v) {
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// One node of a version block: header, key, value, then the children, each
+// on a 32-bit boundary; the length counts it all.
+Bytes Node(const std::string& key, int type, const Bytes& value, size_t valueLength, const std::vector<Bytes>& children) {
+  Bytes b;
+  Put16(b, 0);
+  Put16(b, static_cast<std::uint32_t>(valueLength));
+  Put16(b, static_cast<std::uint32_t>(type));
+  PutWide(b, key);
+  Align32(b);
+  b.insert(b.end(), value.begin(), value.end());
+  for (const Bytes& c : children) {
+    Align32(b);
+    b.insert(b.end(), c.begin(), c.end());
+  }
+  Set16(b, 0, b.size());
+  return b;
+}
+
+struct Version {
+  std::uint16_t part[4] = {};
+  unsigned lang = 0, codePage = 0;
+  std::vector<std::pair<std::string, std::string>> strings;
+};
+
+Bytes VersionBlock(const Version& v) {
+  Bytes fixed;
+  const std::uint32_t ms = static_cast<std::uint32_t>(v.part[0]) << 16 | v.part[1];
+  const std::uint32_t ls = static_cast<std::uint32_t>(v.part[2]) << 16 | v.part[3];
+  for (std::uint32_t x : {0xFEEF04BDu, 0x00010000u, ms, ls, ms, ls, 0x3Fu, 0u, 0x00040004u, 1u, 0u, 0u, 0u})
+    Put32(fixed, x);
+  std::vector<Bytes> strings;
+  for (const auto& [key, value] : v.strings) {
+    Bytes text;
+    PutWide(text, value);
+    strings.push_back(Node(key, 1, text, value.size() + 1, {}));
+  }
+  char table[9];
+  std::snprintf(table, sizeof table, "%04X%04X", v.lang & 0xFFFF, v.codePage & 0xFFFF);
+  const Bytes stringFileInfo = Node("StringFileInfo", 1, {}, 0, {Node(table, 1, {}, 0, strings)});
+  Bytes translation;
+  Put16(translation, v.lang);
+  Put16(translation, v.codePage);
+  const Bytes varFileInfo = Node("VarFileInfo", 1, {}, 0, {Node("Translation", 0, translation, 4, {})});
+  return Node("VS_VERSION_INFO", 0, fixed, fixed.size(), {stringFileInfo, varFileInfo});
+}
+
+// A 32 x 32 icon image (header, 32-bit pixels bottom-up, and-mask) of colour
+// rgb with a key in white: a ring and a bit with two teeth.
+Bytes IconImage(unsigned r, unsigned g, unsigned bl) {
+  constexpr int n = 32;
+  Bytes b;
+  for (std::uint32_t x : {40u, 32u, 64u}) Put32(b, x);  // size, width, height (image and mask)
+  Put16(b, 1);
+  Put16(b, 32);
+  for (int i = 0; i < 6; ++i) Put32(b, 0);
+  auto inKey = [](int x, int y) {
+    const int dx = x - 10, dy = y - 16;
+    const int d = dx * dx + dy * dy;
+    if (d <= 49 && d >= 9) return true;                          // the ring
+    if (y >= 14 && y <= 17 && x >= 16 && x <= 28) return true;   // the shaft
+    if (x >= 22 && x <= 23 && y >= 18 && y <= 21) return true;   // a tooth
+    if (x >= 26 && x <= 27 && y >= 18 && y <= 22) return true;   // a tooth
+    return false;
+  };
+  for (int row = n - 1; row >= 0; --row)
+    for (int x = 0; x < n; ++x) {
+      const bool edge = x == 0 || row == 0 || x == n - 1 || row == n - 1;
+      const bool key = inKey(x, row);
+      b.push_back(static_cast<std::uint8_t>(key ? 255 : edge ? bl / 2 : bl));
+      b.push_back(static_cast<std::uint8_t>(key ? 255 : edge ? g / 2 : g));
+      b.push_back(static_cast<std::uint8_t>(key ? 255 : edge ? r / 2 : r));
+      b.push_back(255);
+    }
+  b.insert(b.end(), n * n / 8, 0);  // every pixel opaque
+  return b;
+}
+
+// The icon directory of one image of id.
+Bytes IconGroup(size_t imageSize, std::uint16_t id) {
+  Bytes b;
+  Put16(b, 0);
+  Put16(b, 1);
+  Put16(b, 1);
+  b.push_back(32);
+  b.push_back(32);
+  b.push_back(0);
+  b.push_back(0);
+  Put16(b, 1);
+  Put16(b, 32);
+  Put32(b, static_cast<std::uint32_t>(imageSize));
+  Put16(b, id);
+  return b;
+}
+
+std::string Array(const std::string& name, const Bytes& b) {
+  std::string s = "constexpr unsigned char " + name + "[] = {";
+  for (size_t i = 0; i < b.size(); ++i) {
+    if (i % 16 == 0) s += "\n    ";
+    s += std::to_string(b[i]) + ",";
+  }
+  return s + "};\n";
+}
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+}
+
+int Fail(const std::string& script, int line, const std::string& what) {
+  std::fprintf(stderr, "%s:%d: %s\n", script.c_str(), line, what.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: resgen SCRIPT OUT.cpp INIT\n");
+    return 2;
+  }
+  const std::string script = argv[1];
+  std::ifstream in(script);
+  if (!in) return Fail(script, 0, "cannot read the script");
+  std::string arrays, calls;
+  Version version;
+  bool haveVersion = false;
+  std::uint16_t nextIconId = 1;
+  std::string raw;
+  for (int line = 1; std::getline(in, raw); ++line) {
+    const std::string text = Trim(raw);
+    if (text.empty() || text[0] == '#') continue;
+    std::istringstream words(text);
+    std::string word;
+    words >> word;
+    if (word == "icon") {
+      std::string name;
+      unsigned r = 0, g = 0, b = 0;
+      char c1 = 0, c2 = 0;
+      if (!(words >> name >> r >> c1 >> g >> c2 >> b) || c1 != ',' || c2 != ',' || r > 255 || g > 255 || b > 255)
+        return Fail(script, line, "icon NAME R,G,B");
+      const std::uint16_t id = nextIconId++;
+      const Bytes image = IconImage(r, g, b);
+      const std::string a = "kIcon" + std::to_string(id), d = "kIconGroup" + std::to_string(id);
+      arrays += Array(a, image) + Array(d, IconGroup(image.size(), id));
+      calls += "  Register(win::RT_ICON, win::MAKEINTRESOURCEA(" + std::to_string(id) + "), " + a + ", sizeof " + a +
+               ");\n  Register(win::RT_GROUP_ICON, \"" + name + "\", " + d + ", sizeof " + d + ");\n";
+    } else if (word == "version") {
+      std::string number;
+      char dot[3] = {};
+      if (!(words >> version.part[0] >> dot[0] >> version.part[1] >> dot[1] >> version.part[2] >> dot[2] >>
+            version.part[3] >> std::hex >> version.lang >> std::dec >> version.codePage) ||
+          dot[0] != '.' || dot[1] != '.' || dot[2] != '.')
+        return Fail(script, line, "version A.B.C.D LANG CODEPAGE");
+      haveVersion = true;
+    } else if (raw.find('=') != std::string::npos && (raw[0] == ' ' || raw[0] == '\t')) {
+      if (!haveVersion) return Fail(script, line, "a string outside a version block");
+      const size_t eq = text.find('=');
+      version.strings.emplace_back(Trim(text.substr(0, eq)), Trim(text.substr(eq + 1)));
+    } else {
+      return Fail(script, line, "unknown line");
+    }
+  }
+  if (haveVersion) {
+    arrays += Array("kVersion", VersionBlock(version));
+    calls += "  Register(win::RT_VERSION, win::MAKEINTRESOURCEA(1), kVersion, sizeof kVersion);\n";
+  }
+  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  out << "// Generated by resgen from " << script << ".\n#include <string_view>\n\n#include \"win/resource.h\"\n\n"
+      << "namespace {\n\n" << arrays
+      << "\nvoid Register(const char* type, const char* name, const unsigned char* bytes, size_t size) {\n"
+      << "  win::RegisterResource(0, type, name, std::string_view(reinterpret_cast<const char*>(bytes), size));\n}\n\n"
+      << "}  // namespace\n\nvoid " << argv[3] << "();\nvoid " << argv[3] << "() {\n" << calls << "}\n";
+  return out ? 0 : Fail(argv[2], 0, "cannot write");
+}
