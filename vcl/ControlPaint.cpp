@@ -119,6 +119,11 @@ void TWinControl::WMPaint(TMessage& message) {
   win::PAINTSTRUCT ps;
   const win::HDC dc = win::BeginPaint(handle_, &ps);
   if (!dc) return;
+  struct End {
+    win::HWND hwnd;
+    const win::PAINTSTRUCT& ps;
+    ~End() { win::EndPaint(hwnd, &ps); }  // also when a Paint throws
+  } end{handle_, ps};
   {
     PaintAt at(dc, {0, 0});
     PaintFill(ClientRect(), ColorToRGB(Color()));
@@ -130,7 +135,6 @@ void TWinControl::WMPaint(TMessage& message) {
       g->Paint();
     }
   }
-  win::EndPaint(handle_, &ps);
   message.Result = 0;
 }
 

@@ -6,6 +6,8 @@
 #include "win/keyboard.h"
 #include "win/message.h"
 #include "win/mouse.h"
+#include "win/paint_controls.h"
+#include "win/syscolor.h"
 #include "win/window.h"
 #include "win/window_state.h"
 #include "win/winevent.h"
@@ -42,6 +44,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_SPACE) Clicked(hwnd);
       return 0;
     case BM_CLICK: Clicked(hwnd); return 0;
+    case WM_PAINT: PaintButton(hwnd, GetWindowLongA(hwnd, 0) != 0); return 0;
     case WM_GETDLGCODE:
       return DLGC_BUTTON | ((GetWindowLongA(hwnd, GWL_STYLE) & BS_DEFPUSHBUTTON) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -50,6 +53,10 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_GETDLGCODE) return DLGC_STATIC;
+  if (message == WM_PAINT) {
+    PaintStatic(hwnd);
+    return 0;
+  }
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -74,6 +81,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_GETDLGCODE: return DLGC_WANTCHARS;
+    case WM_PAINT: PaintEdit(hwnd); return 0;
     default: return DefWindowProcA(hwnd, message, wParam, lParam);
   }
 }
@@ -81,7 +89,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterControlClasses(Classes& s) {
-  AddSessionClass(s, "#32770", CS_SAVEBITS | CS_DBLCLKS, DefDlgProcA, 0);
+  AddSessionClass(s, "#32770", CS_SAVEBITS | CS_DBLCLKS, DefDlgProcA, 0)->background =
+      static_cast<HBRUSH>(COLOR_BTNFACE + 1);
   AddSessionClass(s, "#32771", CS_SAVEBITS, DefWindowProcA, 0);  // the task-switch window
   AddSessionClass(s, "Button", CS_DBLCLKS | CS_PARENTDC, ButtonProc, 4);
   AddSessionClass(s, "Static", CS_DBLCLKS | CS_PARENTDC, StaticProc, 0);

@@ -28,6 +28,7 @@ struct Presenter : Service {
   int xSource = -1, tickSource = -1;  // wait sources
   int tickFd = -1;                    // the refresh timer
   std::string screenshotPath;
+  unsigned ticks = 0;                 // refreshes so far
 
   ~Presenter() override { Close(); }
 
@@ -140,18 +141,30 @@ void HandleEvent(XEvent& e) {
   }
 }
 
+// The whole screen is due after input and every half second: what the
+// controls change in their own windows tells the screen nothing.
+void InvalidateAll() {
+  const ScreenPixels s = ScreenSurface();
+  InvalidateScreen({0, 0, s.width, s.height});
+}
+
 void ReadEvents(short) {
   Presenter& p = State();
+  bool input = false;
   while (p.display && XPending(p.display)) {
     XEvent e;
     XNextEvent(p.display, &e);
     HandleEvent(e);
+    input = true;
   }
+  if (input) InvalidateAll();
 }
 
 void Tick(short) {
   std::uint64_t n = 0;
-  if (read(State().tickFd, &n, sizeof n) < 0) return;
+  Presenter& p = State();
+  if (read(p.tickFd, &n, sizeof n) < 0) return;
+  if (++p.ticks % 10 == 0) InvalidateAll();
   Present();
 }
 

@@ -1,7 +1,7 @@
 // The screen shown in an X11 window at 1:1, and the real mouse and keyboard
 // fed to the session as its user's input. The window follows the session's
 // painting: twenty times a second the screen paints what is due and the
-// window shows it. Closing the X window
+// window shows it; after input, and every half second, all of it is due. Closing the X window
 // closes the session's foreground window. F12 writes a screenshot (see
 // ShowScreen).
 #pragma once

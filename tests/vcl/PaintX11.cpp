@@ -1,0 +1,109 @@
+// The screen in a real X11 window: under Xvfb, xdotool clicks a form's
+// button through the window, and the change the click makes is read back
+// from a screenshot. Skipped where Xvfb or xdotool is not installed.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "AppTest.h"
+#include "vcl/Form.h"
+#include "vcl/StdCtrls.h"
+#include "win/driver_script.h"
+#include "win/geometry.h"
+#include "win/screen.h"
+#include "win/wait.h"
+#include "win/x11.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace vcl;
+using Clock = std::chrono::steady_clock;
+
+class X11Screen : public kbtest::AppTest {
+ protected:
+  win::session::Options Options() override {
+    win::session::Options o;
+    o.virtualClock = false;  // the loop waits for the X server's events
+    return o;
+  }
+  void TearDown() override {
+    win::session::HideScreen();
+    if (xvfb_ > 0) {
+      kill(xvfb_, SIGTERM);
+      waitpid(xvfb_, nullptr, 0);
+    }
+    kbtest::AppTest::TearDown();
+  }
+  // Starts Xvfb and opens the screen's window on it, waiting up to ten seconds.
+  bool StartDisplay() {
+    display_ = ":" + std::to_string(300 + getpid() % 600);
+    std::string arg1 = display_, arg2 = "-screen", arg3 = "0", arg4 = "1024x768x24", arg5 = "-nolisten", arg6 = "tcp";
+    char* argv[] = {const_cast<char*>("Xvfb"), arg1.data(), arg2.data(), arg3.data(), arg4.data(),
+                    arg5.data(), arg6.data(), nullptr};
+    if (posix_spawn(&xvfb_, "/usr/bin/Xvfb", nullptr, nullptr, argv, environ) != 0) return false;
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < until) {
+      if (win::session::ShowScreen(display_, "")) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  int XDoTool(const std::string& args) { return std::system(("DISPLAY=" + display_ + " xdotool " + args).c_str()); }
+
+  pid_t xvfb_ = 0;
+  std::string display_;
+};
+
+TEST_F(X11Screen, AClickInTheWindowReachesTheButtonAndTheScreenshotShowsIt) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
+    GTEST_SKIP() << "needs xvfb and xdotool";
+  ASSERT_TRUE(StartDisplay());
+  auto* form = New<TForm>(Application);
+  form->SetBounds(100, 100, 300, 200);
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  button->SetBounds(20, 20, 100, 30);
+  button->SetCaption("Go");
+  bool clicked = false;
+  button->SetOnClick([&](TObject*) {
+    clicked = true;
+    form->SetColor(clLime);
+  });
+  form->Show();
+  win::POINT at{70, 35};
+  win::ClientToScreen(form->Handle(), &at);
+  win::session::UpdateScreen();
+  ASSERT_EQ(XDoTool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1"), 0);
+  const auto until = Clock::now() + std::chrono::seconds(10);
+  while (!clicked && Clock::now() < until) {
+    win::session::WaitForWork();
+    win::driver::ProcessMessages();
+  }
+  ASSERT_TRUE(clicked);
+  win::driver::ProcessMessages();
+
+  const std::string path = ::testing::TempDir() + "kb_x11_" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(win::session::SessionScreenshot(path));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  std::remove(path.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  const auto* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  win::POINT inside{200, 150};
+  win::ClientToScreen(form->Handle(), &inside);
+  const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + inside.y * stride + inside.x * 4);
+  EXPECT_EQ(pixel & 0xFFFFFF, 0x00FF00u);
+  cairo_surface_destroy(png);
+}
+
+}  // namespace
