@@ -68,13 +68,7 @@ bool Utf8BytesToWide(std::string_view s, WideString& out) {
       c = (c << 6) | (cb & 0x3F);
     }
     if ((n == 2 && c < 0x800) || (n == 3 && (c < 0x10000 || c > 0x10FFFF))) return false;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (c >> 10));
-      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
+    win::AppendUtf16(out, c);
     i += static_cast<size_t>(n) + 1;
   }
   return true;

@@ -85,13 +85,7 @@ std::u16string ToUtf16(std::u32string_view s) {
   std::u16string out;
   out.reserve(s.size());
   for (char32_t c : s) {
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (c >> 10));
-      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
+    AppendUtf16(out, c);
   }
   return out;
 }

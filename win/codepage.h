@@ -27,5 +27,7 @@ std::u16string Utf8ToWide(std::string_view text);
 
 // Appends code point c (below 0x110000) to out in UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
+// Appends code point c (below 0x110000) to out in UTF-16, as a pair above 0xFFFF.
+void AppendUtf16(std::u16string& out, char32_t c);
 
 }  // namespace win
