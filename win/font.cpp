@@ -88,9 +88,3 @@ MeasureContext::~MeasureContext() {
 }
 
 }  // namespace win::session
-
-#if defined(__SANITIZE_ADDRESS__)
-// Fontconfig keeps its configuration and font lists for the life of the
-// process; the leak checker is told they are not leaks.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
