@@ -30,11 +30,17 @@ struct Presenter : Service {
   std::string screenshotPath;
   unsigned ticks = 0;                 // refreshes so far
 
-  ~Presenter() override { Close(); }
+  // At the session's end the waiting may be gone already: only the
+  // connection and the timer close.
+  ~Presenter() override { Release(); }
 
   void Close() {
     if (xSource >= 0) RemoveWaitSource(xSource);
     if (tickSource >= 0) RemoveWaitSource(tickSource);
+    Release();
+  }
+
+  void Release() {
     xSource = tickSource = -1;
     if (tickFd >= 0) close(tickFd);
     tickFd = -1;
