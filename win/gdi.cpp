@@ -65,6 +65,7 @@ struct Icon {
   DWORD pid = 0;
   int width = 0, height = 0;
   std::vector<std::uint32_t> color, mask;  // xRGB, rows of width pixels
+  POINT hotspot{};                         // the point a cursor points with
 };
 
 struct Gdi : Service {
@@ -326,7 +327,8 @@ bool ViewIcon(HICON icon, IconView* view) {
     SetLastError(ERROR_INVALID_HANDLE);
     return false;
   }
-  *view = IconView{it->second.width, it->second.height, it->second.color.data(), it->second.mask.data()};
+  *view = IconView{it->second.width, it->second.height, it->second.color.data(), it->second.mask.data(),
+                   it->second.hotspot};
   return true;
 }
 
@@ -611,8 +613,11 @@ HICON CreateIconIndirect(const ICONINFO* info) {
     return 0;
   }
   const HICON h = NewHandle();
-  g.icons[h] = Icon{GetCurrentProcessId(), color->second.width, color->second.height, color->second.pixels,
-                    mask->second.pixels};
+  const int w = color->second.width, ht = color->second.height;
+  // An icon points with its centre.
+  const POINT hot = info->fIcon ? POINT{w / 2, ht / 2}
+                                : POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
+  g.icons[h] = Icon{GetCurrentProcessId(), w, ht, color->second.pixels, mask->second.pixels, hot};
   return h;
 }
 

@@ -63,6 +63,7 @@ struct IconView {
   int width = 0, height = 0;
   const std::uint32_t* color = nullptr;
   const std::uint32_t* mask = nullptr;
+  POINT hotspot{};  // a cursor's point (an icon's centre)
 };
 // The pixels of a live icon; false with ERROR_INVALID_HANDLE.
 bool ViewIcon(HICON icon, IconView* view);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "win/cursor.h"
 #include "win/font.h"
 #include "win/gdi.h"
 #include "win/gdi_state.h"
@@ -241,8 +242,9 @@ RECT PaintLimit() { return State().limit; }
 
 ScreenPixels ScreenSurface() { return Fit(State()); }
 
-bool SessionScreenshot(const std::string& path) {
-  const ScreenPixels p = PaintScreen();
+namespace {
+
+bool WritePng(const ScreenPixels& p, const std::string& path) {
   if (p.width <= 0 || p.height <= 0) return false;
   cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(p.data),
                                                            CAIRO_FORMAT_RGB24, p.width, p.height, p.stride);
@@ -250,6 +252,23 @@ bool SessionScreenshot(const std::string& path) {
   cairo_surface_destroy(s);
   return ok;
 }
+
+}  // namespace
+
+bool SessionScreenshot(const std::string& path) { return WritePng(PaintScreen(), path); }
+
+ScreenPixels PresentScreen() {
+  const ScreenPixels p = UpdateScreen();
+  const RECT area = CursorArea();
+  if (IsRectEmpty(&area)) return p;
+  const HDC dc = GetDC(0);
+  DrawIconEx(dc, area.left, area.top, GetCursor(), 0, 0, 0, 0, DI_NORMAL);
+  ReleaseDC(0, dc);
+  InvalidateScreen(area);
+  return p;
+}
+
+bool PresentedScreenshot(const std::string& path) { return WritePng(PresentScreen(), path); }
 
 bool ScreenPainting() { return State().painting; }
 

@@ -46,6 +46,12 @@ RECT PaintLimit();
 ScreenPixels ScreenSurface();
 // Paints the screen and writes it to path as a PNG; false when it cannot be written.
 bool SessionScreenshot(const std::string& path);
+// What a presenter shows: UpdateScreen's pixels with the current cursor
+// drawn at the cursor position (win/cursor.h). The cursor's area is left due,
+// so the next UpdateScreen paints the cursor away.
+ScreenPixels PresentScreen();
+// Writes PresentScreen's pixels to path as a PNG; false when it cannot be written.
+bool PresentedScreenshot(const std::string& path);
 // True while PaintScreen runs.
 bool ScreenPainting();
 // True when hwnd is the window PaintScreen has paint now and it has not

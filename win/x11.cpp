@@ -91,7 +91,7 @@ UINT VirtualKey(KeySym k) {
 void Present() {
   Presenter& p = State();
   if (!p.display) return;
-  const ScreenPixels s = UpdateScreen();
+  const ScreenPixels s = PresentScreen();
   if (s.width <= 0 || s.height <= 0) return;
   XImage* image = XCreateImage(p.display, DefaultVisual(p.display, DefaultScreen(p.display)), 24, ZPixmap, 0,
                                reinterpret_cast<char*>(s.data), static_cast<unsigned>(s.width),
@@ -107,7 +107,7 @@ void Present() {
 void Screenshot() {
   const std::string& path = State().screenshotPath;
   if (path.empty()) return;
-  if (SessionScreenshot(path)) std::printf("%s\n", path.c_str());
+  if (PresentedScreenshot(path)) std::printf("%s\n", path.c_str());
   else std::fprintf(stderr, "cannot write %s\n", path.c_str());
   std::fflush(stdout);
 }
