@@ -16,6 +16,7 @@
 #include "win/session.h"
 #include "win/wait.h"
 #include "win/window.h"
+#include "win/x11_chords.h"
 
 namespace win::session {
 namespace {
@@ -29,6 +30,7 @@ struct Presenter : Service {
   int tickFd = -1;                    // the refresh timer
   std::string screenshotPath;
   unsigned ticks = 0;                 // refreshes so far
+  UINT chordKey = 0;                  // the key of the chord being held
 
   // At the session's end the waiting may be gone already: only the
   // connection and the timer close.
@@ -135,6 +137,15 @@ void HandleEvent(XEvent& e) {
       }
       const UINT vk = VirtualKey(k);
       if (!vk) break;
+      // The chords of win/x11_chords.h: neither the press nor its release reaches the session.
+      if (e.type == KeyPress && (e.xkey.state & ControlMask) && (e.xkey.state & Mod1Mask) && RunChord(vk)) {
+        p.chordKey = vk;
+        break;
+      }
+      if (e.type == KeyRelease && vk == p.chordKey) {
+        p.chordKey = 0;
+        break;
+      }
       if (e.type == KeyPress) driver::KeyDown(vk);
       else driver::KeyUp(vk);
       break;
