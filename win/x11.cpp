@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "win/activation.h"
 #include "win/driver_input.h"
@@ -109,7 +110,9 @@ void Present() {
 void Screenshot() {
   const std::string& path = State().screenshotPath;
   if (path.empty()) return;
-  if (PresentedScreenshot(path)) std::printf("%s\n", path.c_str());
+  // Written aside and renamed, so the path never holds half a picture.
+  const std::string part = path + ".part";
+  if (PresentedScreenshot(part) && std::rename(part.c_str(), path.c_str()) == 0) std::printf("%s\n", path.c_str());
   else std::fprintf(stderr, "cannot write %s\n", path.c_str());
   std::fflush(stdout);
 }
