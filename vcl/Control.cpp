@@ -9,6 +9,7 @@
 #include "vcl/WinControl.h"
 #include "win/message.h"
 #include "win/mouse.h"
+#include "win/paint.h"
 
 namespace vcl {
 
@@ -43,6 +44,7 @@ void DeclareControl(TMetaClass& meta) {
       .Property("OnClick", &TControl::OnClick, &TControl::SetOnClick);
   Messages<TControl>(meta)
       .On(win::WM_LBUTTONDOWN, &TControl::WMLButtonDown)
+      .On(win::WM_MOUSEMOVE, &TControl::WMMouseMove)
       .On(win::WM_LBUTTONUP, &TControl::WMLButtonUp);
 }
 
@@ -201,20 +203,50 @@ void TControl::Dispatch(TMessage& message) {
   if (!DispatchTo(this, message)) DefaultHandler(message);
 }
 
+namespace {
+
+bool Over(TControl* c, const TMessage& message) {
+  const TRect r = c->ClientRect();
+  const int x = win::GET_X_LPARAM(message.LParam), y = win::GET_Y_LPARAM(message.LParam);
+  return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+}
+
+}  // namespace
+
+void TControl::PressedChanged(bool was) {
+  if (Pressed() == was) return;
+  if (auto* w = Cast<TWinControl>(this)) {
+    if (w->HandleAllocated()) win::InvalidateRect(w->Handle(), nullptr, win::TRUE);
+  } else if (parent_ && parent_->HandleAllocated()) {
+    const win::RECT r{left_, top_, left_ + width_, top_ + height_};
+    win::InvalidateRect(parent_->Handle(), &r, win::TRUE);
+  }
+}
+
 void TControl::WMLButtonDown(TMessage& message) {
   DefaultHandler(message);
   detail::SetMouseCapture(this);
-  clicked_ = true;
+  const bool was = Pressed();
+  clicked_ = over_ = true;
+  PressedChanged(was);
+}
+
+void TControl::WMMouseMove(TMessage& message) {
+  DefaultHandler(message);
+  if (!clicked_) return;
+  const bool was = Pressed();
+  over_ = Over(this, message);
+  PressedChanged(was);
 }
 
 void TControl::WMLButtonUp(TMessage& message) {
   DefaultHandler(message);
   detail::ReleaseMouseCapture(this);
   if (!clicked_) return;
-  clicked_ = false;
-  const TRect r = ClientRect();
-  const int x = win::GET_X_LPARAM(message.LParam), y = win::GET_Y_LPARAM(message.LParam);
-  if (x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) Click();  // may free the control
+  const bool was = Pressed();
+  clicked_ = over_ = false;
+  PressedChanged(was);
+  if (Over(this, message)) Click();  // may free the control
 }
 
 TComponent* TControl::GetParentComponent() const { return parent_; }

@@ -153,6 +153,7 @@ class TControl : public TComponent {
 
   // The mouse handlers: a left click (button down and up over the control) fires Click.
   void WMLButtonDown(TMessage& message);
+  void WMMouseMove(TMessage& message);
   void WMLButtonUp(TMessage& message);
 
  protected:
@@ -173,6 +174,9 @@ class TControl : public TComponent {
   void StoreVisible(bool value) { visible_ = value; }
   void StoreEnabled(bool value) { enabled_ = value; }
   void StoreText(const String& value) { text_ = value; }
+  // The left button went down on the control, is still held and the cursor
+  // is over the control: buttons look pressed.
+  bool Pressed() const { return clicked_ && over_; }
 
 
  private:
@@ -190,7 +194,11 @@ class TControl : public TComponent {
   String hint_;
   bool showHint_ = false;
   bool clicked_ = false;  // the left button went down on the control
+  bool over_ = false;     // while clicked_: the cursor is over the control
   TNotifyEvent onClick_;
+
+  // Paints the control again when Pressed() changed.
+  void PressedChanged(bool was);
 
   friend class TWinControl;
   friend class TCustomForm;

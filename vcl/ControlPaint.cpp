@@ -157,6 +157,13 @@ void TButton::Paint() {
     PaintFrame(r, Sys(win::COLOR_WINDOWFRAME));
     r = {1, 1, r.Right - 1, r.Bottom - 1};
   }
+  if (Pressed()) {
+    // Held down: a dark frame over a flat shadow, the caption a pixel down and right.
+    PaintFrame(r, Sys(win::COLOR_WINDOWFRAME));
+    PaintFrame({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, Sys(win::COLOR_BTNSHADOW));
+    ButtonText(Caption(), {r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1}, Font(), Enabled(), kCentred);
+    return;
+  }
   PaintEdge(r, true, true);
   ButtonText(Caption(), r, Font(), Enabled(), kCentred);
 }
@@ -164,23 +171,26 @@ void TButton::Paint() {
 void TSpeedButton::Paint() {
   const TRect r{0, 0, Width(), Height()};
   PaintFill(r, Sys(win::COLOR_BTNFACE));
-  if (!Flat()) PaintEdge(r, true, true);
+  // Held down it sinks, flat or not, and its glyph and caption move a pixel down and right.
+  const Integer d = Pressed() ? 1 : 0;
+  if (d) PaintEdge(r, false, false);
+  else if (!Flat()) PaintEdge(r, true, true);
   Integer textLeft = 0;
   const Integer gw = glyph_ ? glyph_->Width() : 0, gh = glyph_ ? glyph_->Height() : 0;
   if (gw > 0 && gh > 0) {
     const Integer gx = margin_ >= 0 ? margin_ : (r.Right - gw) / 2 - (Caption().empty() ? 0 : r.Right / 4);
-    const Integer gy = (r.Bottom - gh) / 2;
+    const Integer gy = (r.Bottom - gh) / 2 + d;
     const win::HDC src = glyph_->Canvas()->Handle();
     const win::COLORREF clear = win::GetPixel(src, 0, gh - 1);  // the bottom-left pixel is see-through
     const PaintCanvas& pc = CurrentPaint();
     for (Integer y = 0; y < gh; ++y)
       for (Integer x = 0; x < gw; ++x) {
         const win::COLORREF c = win::GetPixel(src, x, y);
-        if (c != clear) win::SetPixel(pc.dc, pc.origin.x + gx + x, pc.origin.y + gy + y, c);
+        if (c != clear) win::SetPixel(pc.dc, pc.origin.x + gx + d + x, pc.origin.y + gy + y, c);
       }
     textLeft = gx + gw + std::max<Integer>(spacing_, 0);
   }
-  const TRect text{textLeft, 0, r.Right, r.Bottom};
+  const TRect text{textLeft + d, d, r.Right + d, r.Bottom + d};
   ButtonText(Caption(), text, Font(), Enabled(), textLeft ? win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE : kCentred);
 }
 

@@ -12,6 +12,8 @@
 #include "vcl/Form.h"
 #include "vcl/StdCtrls.h"
 #include "win/gdi.h"
+#include "win/driver_input.h"
+#include "win/driver_script.h"
 #include "win/geometry.h"
 #include "win/screen.h"
 #include "win/syscolor.h"
@@ -139,3 +141,46 @@ TEST_F(Painting, ScreenshotsAreFiles) {
 }
 
 }  // namespace
+
+// Held down with the left button, a button looks pressed while the cursor is
+// over it; it pops back up off it and when the button is let go.
+TEST_F(Painting, ButtonsLookPressedWhileTheMouseButtonIsHeldOnThem) {
+  TForm* f = MakeForm(60, 60);
+  auto* push = new TButton(f);
+  push->SetParent(f);
+  push->SetBounds(10, 10, 100, 30);
+  auto* speed = new TSpeedButton(f);
+  speed->SetParent(f);
+  speed->SetBounds(10, 60, 100, 30);
+  struct Case {
+    TControl* control;
+    COLORREF raised, pressed;  // the top-left corner's colour
+  };
+  const Case cases[] = {
+      {push, win::GetSysColor(win::COLOR_3DLIGHT), win::GetSysColor(win::COLOR_WINDOWFRAME)},
+      {speed, win::GetSysColor(win::COLOR_3DLIGHT), win::GetSysColor(win::COLOR_BTNSHADOW)},
+  };
+  ASSERT_NE(cases[0].raised, cases[0].pressed);
+  ASSERT_NE(cases[1].raised, cases[1].pressed);
+  const win::POINT o = ClientOrigin(f);
+  for (const Case& c : cases) {
+    int clicks = 0;
+    c.control->SetOnClick([&](TObject*) { ++clicks; });
+    const int left = o.x + c.control->Left(), top = o.y + c.control->Top();
+    const auto corner = [&] {
+      win::driver::ProcessMessages();
+      return At(left, top);
+    };
+    EXPECT_EQ(corner(), c.raised) << c.control->ClassName();
+    win::driver::MoveMouse(left + 50, top + 15);
+    win::driver::ButtonDown(win::driver::Button::Left);
+    EXPECT_EQ(corner(), c.pressed) << c.control->ClassName();
+    win::driver::MoveMouse(left + 150, top + 15);  // off it, still held
+    EXPECT_EQ(corner(), c.raised) << c.control->ClassName();
+    win::driver::MoveMouse(left + 40, top + 10);  // back on
+    EXPECT_EQ(corner(), c.pressed) << c.control->ClassName();
+    win::driver::ButtonUp(win::driver::Button::Left);
+    EXPECT_EQ(corner(), c.raised) << c.control->ClassName();
+    EXPECT_EQ(clicks, 1) << c.control->ClassName();
+  }
+}
