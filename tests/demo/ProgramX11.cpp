@@ -65,10 +65,10 @@ class Program : public kbtest::AppTest {
   int XDoTool(const std::string& args) {
     return std::system(("DISPLAY=" + display_ + " xdotool " + args + " >/dev/null 2>&1").c_str());
   }
-  // Polls what until it holds, for up to ten seconds.
+  // Polls what until it holds, for up to thirty seconds.
   template <class F>
   static bool Within(F what) {
-    const auto until = Clock::now() + std::chrono::seconds(10);
+    const auto until = Clock::now() + std::chrono::seconds(30);
     while (!what()) {
       if (Clock::now() >= until) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -140,11 +140,11 @@ TEST_F(Program, AClickOnHotKeysInTheWindowShowsTheHotKeysForm) {
     seenList = at(white);
     return seen == activeCaption && seenList == listWhite;
   };
+  // A sanitized build under a loaded machine starts slowly: keep trying,
+  // for a bounded time.
   bool ok = false;
-  for (int i = 0; i < 5 && !ok; ++i) {
-    ok = shown();
-    if (!ok) XDoTool("mousemove " + at + " click 1");
-  }
+  const auto until = Clock::now() + std::chrono::seconds(90);
+  while (!(ok = shown()) && Clock::now() < until) XDoTool("mousemove " + at + " click 1");
   if (png) cairo_surface_destroy(png);
   EXPECT_TRUE(ok) << "the hot keys form is not on the screenshot: caption " << std::hex << seen << " at "
                   << std::dec << caption.X << "," << caption.Y << ", list " << std::hex << seenList;

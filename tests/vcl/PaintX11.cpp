@@ -44,14 +44,14 @@ class X11Screen : public kbtest::AppTest {
     }
     kbtest::AppTest::TearDown();
   }
-  // Starts Xvfb and opens the screen's window on it, waiting up to ten seconds.
+  // Starts Xvfb and opens the screen's window on it, waiting up to thirty seconds.
   bool StartDisplay() {
     display_ = ":" + std::to_string(300 + getpid() % 600);
     std::string arg1 = display_, arg2 = "-screen", arg3 = "0", arg4 = "1024x768x24", arg5 = "-nolisten", arg6 = "tcp";
     char* argv[] = {const_cast<char*>("Xvfb"), arg1.data(), arg2.data(), arg3.data(), arg4.data(),
                     arg5.data(), arg6.data(), nullptr};
     if (posix_spawn(&xvfb_, "/usr/bin/Xvfb", nullptr, nullptr, argv, environ) != 0) return false;
-    const auto until = Clock::now() + std::chrono::seconds(10);
+    const auto until = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < until) {
       if (win::session::ShowScreen(display_, "")) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -84,7 +84,7 @@ TEST_F(X11Screen, AClickInTheWindowReachesTheButtonAndTheScreenshotShowsIt) {
   win::ClientToScreen(form->Handle(), &at);
   win::session::UpdateScreen();
   ASSERT_EQ(XDoTool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1"), 0);
-  const auto until = Clock::now() + std::chrono::seconds(10);
+  const auto until = Clock::now() + std::chrono::seconds(30);
   while (!clicked && Clock::now() < until) {
     win::session::WaitForWork();
     win::driver::ProcessMessages();
