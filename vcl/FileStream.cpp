@@ -10,6 +10,7 @@
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
 #include "vcl/SysUtils.h"
+#include "win/path.h"
 #include "win/session.h"
 
 namespace vcl {
@@ -62,7 +63,7 @@ TFileStream::TFileStream(const String& fileName, Word mode) : fileName_(fileName
     rec.shareRead = share == 2 || share == 4;
     rec.shareWrite = share == 3 || share == 4;
   }
-  const auto host = detail::HostFileName(fileName);
+  const auto host = win::HostPathA(fileName);
   if (!host || win::session::Fails("CreateFileA")) fail();
   const int flags = (rec.read && rec.write) ? O_RDWR : rec.write ? O_WRONLY : O_RDONLY;
   fd_ = ::open(host->c_str(), flags | O_CLOEXEC | (create ? O_CREAT : 0), 0666);

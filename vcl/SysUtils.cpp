@@ -429,22 +429,9 @@ String ExcludeTrailingBackslash(std::string_view name) {
   return String(name);
 }
 
-std::optional<std::string> detail::HostFileName(const String& name) {
-  if (auto host = win::HostPathA(name)) return host;
-  if (name.empty() || name.find('\0') != String::npos) return std::nullopt;
-  if (name[0] == '\\') {
-    if (name.size() > 1 && name[1] == '\\') return std::nullopt;  // a network name
-    return win::HostPathA("Z:" + name);                             // the root of the current folder's drive
-  }
-  if (name.size() >= 2 && name[1] == ':') return std::nullopt;  // an unmapped or drive-relative name
-  std::string host = win::WideToUtf8(win::AnsiToWide(name));
-  std::replace(host.begin(), host.end(), '\\', '/');
-  return host;
-}
-
 namespace {
 bool HostStat(const String& name, struct stat& st) {
-  const auto host = detail::HostFileName(name);
+  const auto host = win::HostPathA(name);
   return host && ::stat(host->c_str(), &st) == 0;
 }
 }  // namespace

@@ -6,7 +6,6 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -148,12 +147,5 @@ String ExcludeTrailingBackslash(std::string_view name);
 // Whether a file (not a folder), or a folder, of that name exists.
 bool FileExists(const String& name);
 bool DirectoryExists(const String& name);
-
-namespace detail {
-// The host path of a file name: a Windows path through the session's drive
-// table, a host path as it is, and a relative name relative to the current
-// folder. Nothing for a name that no drive maps.
-std::optional<std::string> HostFileName(const String& name);
-}  // namespace detail
 
 }  // namespace vcl
