@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
