@@ -32,13 +32,17 @@ TObject* TMetaClass::Create(TObject* arg) const {
   if (!factory) throw EInvalidOperation("Cannot create an instance of abstract class " + name);
   TObject* obj = factory(arg);
   if (!obj) throw EInvalidOperation("Cannot create an instance of class " + name);
+  CompleteConstruction(obj);
+  return obj;
+}
+
+void CompleteConstruction(TObject* obj) {
   try {
     obj->AfterConstruction();
   } catch (...) {
     obj->Free();
     throw;
   }
-  return obj;
 }
 
 TClass TObject::StaticClass() {

@@ -92,15 +92,14 @@ class TObject {
 // Makes a T with new and completes it as the virtual constructor does
 // (AfterConstruction: a form reads its resource there); when that raises,
 // the object is freed again and the exception passes on.
+// Completes obj as the virtual constructor does: AfterConstruction, and when
+// that raises, obj is freed and the exception passes on.
+void CompleteConstruction(TObject* obj);
+
 template <class T, class... A>
 T* New(A&&... args) {
   T* obj = new T(std::forward<A>(args)...);
-  try {
-    obj->AfterConstruction();
-  } catch (...) {
-    obj->Free();
-    throw;
-  }
+  CompleteConstruction(obj);
   return obj;
 }
 
