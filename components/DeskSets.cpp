@@ -53,11 +53,9 @@ class TDesktopHost : public TForm {
   template <class F>
   void Forward(TMessage& message, F f) {
     message.Result = 0;
-    TComponent* owner = Owner();
-    if (!owner) return;
-    // While the owner's own owner is being destroyed, the handlers' object is partly gone.
-    if (owner->Owner() && owner->Owner()->ComponentState().Contains(csDestroying)) return;
-    f(As<TCustomDesktopSettings>(owner), message);
+    if (!Owner()) return;
+    auto* settings = As<TCustomDesktopSettings>(Owner());
+    if (!settings->FOwnerGoing) f(settings, message);
   }
 };
 
@@ -93,6 +91,12 @@ TCustomDesktopSettings::TCustomDesktopSettings(TComponent* owner) : TComponent(o
   FHost = New<TDesktopHost>(this);
   FHost->HandleNeeded();
   for (Integer i = 0; i < kSystemColorCount; ++i) FDefaultColors[static_cast<size_t>(i)] = static_cast<TColor>(win::GetSysColor(i));
+}
+
+void TCustomDesktopSettings::BeforeDestruction() {
+  // An owner that goes marks what it owns destroying before freeing it.
+  FOwnerGoing = ComponentState().Contains(csDestroying);
+  TComponent::BeforeDestruction();
 }
 
 TCustomDesktopSettings::~TCustomDesktopSettings() {

@@ -16,9 +16,9 @@
 // Notifications. A hidden top-level form of the component, made with it,
 // receives WM_FONTCHANGE, WM_SYSCOLORCHANGE and WM_SETTINGCHANGE and fires
 // OnFontChange, OnSysColorChange and OnSettingChange (with the message's
-// wParam as the flag). They do not fire while the component's owner is
-// being destroyed: their handlers are usually the owner's, which is partly
-// gone by then.
+// wParam as the flag). They do not fire while the component is destroyed
+// together with its owner: their handlers are usually the owner's, which
+// is partly gone by then.
 //
 // Wallpaper and screen saver. Nothing of them is kept here: each read goes
 // to the registry key "Control Panel\Desktop" of the current user (values
@@ -103,6 +103,7 @@ class TCustomDesktopSettings : public TComponent {
 
  protected:
   ~TCustomDesktopSettings() override;
+  void BeforeDestruction() override;
 
   // Fire the events of the same names when they are assigned.
   virtual void FontChange();
@@ -126,6 +127,7 @@ class TCustomDesktopSettings : public TComponent {
   vcl::TForm* FHost;             // the hidden form that receives the broadcasts; owned
   TColorArray FDefaultColors{};  // the system colours at construction (RGB)
   bool FRestoreDefaults = true;  // put the snapshot back at destruction
+  bool FOwnerGoing = false;      // destroyed together with its owner: the events stay silent
   TNotifyEvent FOnFontChange;
   TNotifyEvent FOnSysColorChange;
   TSettingChangeEvent FOnSettingChange;
