@@ -44,11 +44,6 @@ constexpr win::UINT kCentred = win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLE
 
 }  // namespace
 
-win::COLORREF ColorToRGB(TColor color) {
-  if ((color & clSystemColor) == clSystemColor) return win::GetSysColor(static_cast<int>(color & 0xFF));
-  return static_cast<win::COLORREF>(color) & 0xFFFFFF;
-}
-
 PaintCanvas& CurrentPaint() {
   static thread_local PaintCanvas canvas;
   return canvas;
