@@ -266,4 +266,14 @@ void TControl::RequestAlign() {
   if (align_ != alNone && parent_) parent_->Realign();
 }
 
+void TControl::Invalidate() {
+  if (auto* w = Cast<TWinControl>(this)) {
+    if (w->HandleAllocated()) win::InvalidateRect(w->Handle(), nullptr, win::TRUE);
+  } else if (parent_ && parent_->HandleAllocated()) {
+    const TRect r = BoundsRect();
+    const win::RECT rect{r.Left, r.Top, r.Right, r.Bottom};
+    win::InvalidateRect(parent_->Handle(), &rect, win::TRUE);
+  }
+}
+
 }  // namespace vcl
