@@ -1,0 +1,399 @@
+#include "components/FormSave.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AppTest.h"
+#include "components/HotKeys.h"
+#include "vcl/Exception.h"
+#include "vcl/FileStream.h"
+#include "vcl/Form.h"
+#include "vcl/FormConvert.h"
+#include "vcl/StdCtrls.h"
+#include "win/session.h"
+
+namespace {
+
+using namespace kb;
+using vcl::Integer;
+using vcl::TComponent;
+using vcl::TMemoryStream;
+using vcl::TObject;
+namespace fs = std::filesystem;
+
+std::vector<std::string> g_log;  // the sample form's handlers, as they ran
+
+// A container control: the class library has none of its own yet.
+class TSamplePanel : public vcl::TWinControl {
+  KB_CLASS(TSamplePanel, vcl::TWinControl)
+ public:
+  explicit TSamplePanel(TComponent* owner) : vcl::TWinControl(owner) {}
+};
+
+// A component whose writing fails: it stands for any error while a form is written.
+class TFailingComponent : public TComponent {
+  KB_CLASS(TFailingComponent, TComponent)
+ public:
+  using TComponent::TComponent;
+
+ protected:
+  void DefineProperties(vcl::TFiler* filer) override {
+    filer->DefineProperty(
+        "Data", nullptr, [](vcl::TWriter*) { throw vcl::EWriteError("cannot write"); }, true);
+  }
+};
+
+// The form the saver sits on: nested controls, non-visual components, a
+// collection and events.
+class TfrmSample : public vcl::TForm {
+  KB_CLASS(TfrmSample, vcl::TForm)
+ public:
+  explicit TfrmSample(TComponent* owner) : vcl::TForm(owner, vcl::CreateNew) {}
+
+  void btnOKClick(TObject*) { g_log.push_back("btnOKClick"); }
+  void FormShow(TObject*) { g_log.push_back("FormShow"); }
+  void KeyPressed(TObject*, vcl::Word key, vcl::TShiftState) { g_log.push_back("KeyPressed " + std::to_string(key)); }
+
+  TSamplePanel* pnlTop = nullptr;
+  vcl::TButton* btnOK = nullptr;
+  TFormSaver* cmpFormSaver = nullptr;
+};
+
+void DeclareSampleForm(vcl::TMetaClass& meta) {
+  vcl::Publish<TfrmSample>(meta)
+      .Field("pnlTop", &TfrmSample::pnlTop)
+      .Field("btnOK", &TfrmSample::btnOK)
+      .Field("cmpFormSaver", &TfrmSample::cmpFormSaver)
+      .Method("btnOKClick", &TfrmSample::btnOKClick)
+      .Method("FormShow", &TfrmSample::FormShow)
+      .Method("KeyPressed", &TfrmSample::KeyPressed);
+}
+
+KB_IMPLEMENT_CLASS(TSamplePanel, nullptr)
+KB_IMPLEMENT_CLASS(TFailingComponent, nullptr)
+KB_IMPLEMENT_CLASS(TfrmSample, DeclareSampleForm)
+
+template <class T>
+T* Make(TComponent* owner, const char* name, vcl::TWinControl* parent = nullptr) {
+  T* c = vcl::New<T>(owner);
+  c->SetName(name);
+  if constexpr (std::is_base_of_v<vcl::TControl, T>)
+    if (parent) c->SetParent(parent);
+  return c;
+}
+
+std::string Bytes(TMemoryStream& m) { return std::string(reinterpret_cast<const char*>(m.Memory()), m.Size()); }
+
+std::string ReadHostFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class FormSaveTest : public kbtest::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    g_log.clear();
+    form_ = vcl::New<TfrmSample>(vcl::Application);
+    form_->SetName("frmSample");
+    form_->SetCaption("Sample");
+    form_->SetOnShow(vcl::TNotifyEvent(form_, &TfrmSample::FormShow));
+    auto* panel = Make<TSamplePanel>(form_, "pnlTop", form_);
+    panel->SetBounds(0, 0, 300, 40);
+    auto* ok = Make<vcl::TButton>(form_, "btnOK", panel);
+    ok->SetCaption("&OK");
+    ok->SetDefault(true);
+    ok->SetOnClick(vcl::TNotifyEvent(form_, &TfrmSample::btnOKClick));
+    Make<vcl::TLabel>(form_, "lblName", panel)->SetCaption("Name:");
+    saver_ = Make<TFormSaver>(form_, "cmpFormSaver");  // not last: the operations put it there
+    auto* list = Make<vcl::TListBox>(form_, "lsbNames", form_);
+    list->Items()->Add("one");
+    list->Items()->Add("it's");
+    auto* keys = Make<THotKeys>(form_, "cmpHotKeys");
+    keys->AddKey('A', vcl::TShiftState{vcl::ssCtrl});
+    keys->AddKey(vcl::Word{0x70}, vcl::TShiftState{});
+    keys->SetOnHotKey(THotKeyEvent(form_, &TfrmSample::KeyPressed));
+    vcl::As<TKeyData>(keys->Keys()->Items(1))->SetOnHotKey(THotKeyEvent(form_, &TfrmSample::KeyPressed));
+    original_ = Text();
+    dir_ = win::session::ProfilePath() + "/drive_c/";
+  }
+
+  // The form as text.
+  std::string Text() {
+    const TDataFormat format = saver_->DataFormat();
+    saver_->SetDataFormat(dfText);
+    TMemoryStream m;
+    saver_->SaveToStream(&m);
+    saver_->SetDataFormat(format);
+    return Bytes(m);
+  }
+
+  // The names of the form's components, in order.
+  std::string Names() const {
+    std::string s;
+    for (Integer i = 0; i < form_->ComponentCount(); ++i) s += (i ? " " : "") + form_->Components(i)->Name();
+    return s;
+  }
+
+  TfrmSample* form_ = nullptr;
+  TFormSaver* saver_ = nullptr;
+  std::string original_;
+  std::string dir_;  // the host folder of C:\ .
+};
+
+TEST_F(FormSaveTest, EveryOperationRoundTripsTheFormInBothFormats) {
+  TMemoryStream stream;
+  const std::string text = "object frmSample: TfrmSample", resource("\xFF\x0A\x00TFRMSAMPLE\x00", 14), bare = "TPF0";
+  const struct {
+    const char* name;
+    std::function<void(TFormSaver*)> save, load;
+    std::string binStart;  // how a dfBinary file begins
+  } ops[] = {
+      {"DFM", [](TFormSaver* s) { s->SaveToDFM("C:\\form.dfm"); }, [](TFormSaver* s) { s->LoadFromDFM("C:\\form.dfm"); },
+       resource},
+      {"File", [](TFormSaver* s) { s->SaveToFile("C:\\form.dfm"); },
+       [](TFormSaver* s) { s->LoadFromFile("C:\\form.dfm"); }, bare},
+      {"Stream",
+       [&](TFormSaver* s) {
+         stream.Clear();
+         s->SaveToStream(&stream);
+         std::ofstream(dir_ + "form.dfm", std::ios::binary) << Bytes(stream);
+       },
+       [&](TFormSaver* s) {
+         stream.SetPosition(0);
+         s->LoadFromStream(&stream);
+         EXPECT_EQ(stream.Position(), stream.Size());
+       },
+       bare},
+  };
+  for (const auto& op : ops) {
+    for (TDataFormat format : {dfText, dfBinary}) {
+      SCOPED_TRACE(std::string(op.name) + (format == dfText ? " text" : " binary"));
+      saver_->SetDataFormat(format);
+      op.save(saver_);
+      const std::string file = ReadHostFile(dir_ + "form.dfm");
+      const std::string& start = format == dfText ? text : op.binStart;
+      EXPECT_EQ(file.substr(0, start.size()), start);
+      EXPECT_EQ(file.find("cmpFormSaver"), std::string::npos) << "the saver is not written";
+      EXPECT_EQ(form_->Components(form_->ComponentCount() - 1), saver_) << "the saver is put back last";
+
+      // The reader finds the classes of what the forms held when they were
+      // registered; LoadFromDFM registers them before AutoClear clears.
+      saver_->SetAutoClear(true);
+      if (std::string(op.name) != "DFM") {
+        saver_->RegisterTypes();
+        saver_->ClearForm();
+        EXPECT_EQ(Names(), "cmpFormSaver");
+      }
+      form_->SetCaption("changed");
+      op.load(saver_);
+      EXPECT_EQ(Text(), original_);
+      EXPECT_EQ(Names(), "pnlTop lblName btnOK lsbNames cmpHotKeys cmpFormSaver");
+      EXPECT_EQ(form_->cmpFormSaver, saver_);
+      ASSERT_NE(form_->btnOK, nullptr);
+      EXPECT_EQ(form_->btnOK->Parent(), form_->pnlTop) << "nested as it was";
+      EXPECT_EQ(form_->btnOK->Owner(), form_);
+      auto* keys = vcl::As<THotKeys>(form_->FindComponent("cmpHotKeys"));
+      ASSERT_EQ(keys->Keys()->Count(), 2);
+      g_log.clear();
+      form_->btnOK->Click();
+      keys->OnHotKey()(keys, 1, {});
+      vcl::As<TKeyData>(keys->Keys()->Items(1))->OnHotKey()(keys, 2, {});
+      EXPECT_EQ(g_log, (std::vector<std::string>{"btnOKClick", "KeyPressed 1", "KeyPressed 2"}));
+    }
+  }
+}
+
+TEST_F(FormSaveTest, LoadingIntoTheLiveFormGivesTakenNamesNewOnes) {
+  saver_->SaveToDFM("C:\\form.dfm");
+  saver_->LoadFromDFM("C:\\form.dfm");
+  EXPECT_EQ(Names(),
+            "pnlTop btnOK lblName lsbNames cmpHotKeys SamplePanel2 Label2 Button2 ListBox2 HotKeys2 cmpFormSaver");
+  EXPECT_EQ(form_->Name(), "frmSample") << "the form takes the stored name, its own not counting";
+  // The new controls stand where the stored ones did, beside the old ones.
+  auto* panel2 = vcl::As<TSamplePanel>(form_->FindComponent("SamplePanel2"));
+  EXPECT_EQ(vcl::As<vcl::TButton>(form_->FindComponent("Button2"))->Parent(), panel2);
+  EXPECT_EQ(form_->btnOK->Parent(), form_->pnlTop);
+  saver_->LoadFromDFM("C:\\form.dfm");
+  EXPECT_EQ(form_->FindComponent("Button3") != nullptr, true) << Names();
+
+  // AutoClear: only the stored components, under their stored names.
+  saver_->SetAutoClear(true);
+  saver_->LoadFromDFM("C:\\form.dfm");
+  EXPECT_EQ(Names(), "pnlTop lblName btnOK lsbNames cmpHotKeys cmpFormSaver");
+  EXPECT_EQ(Text(), original_);
+}
+
+TEST_F(FormSaveTest, OneComponentReadBackIntoItselfKeepsItsNameAndGainsItsChildrenAnew) {
+  saver_->SaveComponentToFile("C:\\panel.txt", form_->pnlTop);
+  const std::string file = ReadHostFile(dir_ + "panel.txt");
+  EXPECT_EQ(file.substr(0, file.find('\r')), "object pnlTop: TSamplePanel");
+  EXPECT_NE(file.find("OnClick = btnOKClick"), std::string::npos) << "events are named relative to the form";
+
+  EXPECT_EQ(saver_->LoadComponentFromFile("C:\\panel.txt", form_->pnlTop), form_->pnlTop);
+  EXPECT_EQ(Names(), "pnlTop btnOK lblName lsbNames cmpHotKeys cmpFormSaver Label2 Button2");
+  EXPECT_EQ(form_->pnlTop->ControlCount(), 4);
+
+  // Into a component of another name: the stored one when free, else class name and counter.
+  auto* other = Make<TSamplePanel>(form_, "pnlOther", form_);
+  saver_->LoadComponentFromFile("C:\\panel.txt", other);
+  EXPECT_EQ(other->Name(), "SamplePanel2");
+  form_->pnlTop->Free();
+  saver_->LoadComponentFromFile("C:\\panel.txt", other);
+  EXPECT_EQ(other->Name(), "pnlTop");
+}
+
+TEST_F(FormSaveTest, AnEmptyStoredNameLeavesTheNameAlone) {
+  TMemoryStream m;
+  const std::string text = "object TButton\r\n  Caption = 'x'\r\nend\r\n";
+  m.WriteBuffer(text.data(), static_cast<Integer>(text.size()));
+  m.SetPosition(0);
+  saver_->LoadComponentFromStream(&m, form_->btnOK);
+  EXPECT_EQ(form_->btnOK->Name(), "btnOK");
+  EXPECT_EQ(form_->btnOK->Caption(), "x");
+}
+
+TEST_F(FormSaveTest, WithoutAComponentTheComponentOperationsDoNothing) {
+  TMemoryStream m;
+  m.WriteBuffer(original_.data(), static_cast<Integer>(original_.size()));
+  m.SetPosition(0);
+  EXPECT_EQ(saver_->LoadComponentFromStream(&m, nullptr), nullptr);
+  EXPECT_EQ(m.Position(), 0);
+  EXPECT_EQ(saver_->LoadComponentFromFile("C:\\missing.dfm", nullptr), nullptr);
+  saver_->SaveComponentToStream(&m, nullptr);
+  EXPECT_EQ(m.Size(), static_cast<vcl::Int64>(original_.size()));
+  std::ofstream(dir_ + "kept.dfm") << "old";
+  saver_->SaveComponentToFile("C:\\kept.dfm", nullptr);
+  EXPECT_EQ(ReadHostFile(dir_ + "kept.dfm"), "old") << "no file is emptied";
+  EXPECT_EQ(Text(), original_);
+}
+
+TEST_F(FormSaveTest, WithoutAFormOwner) {
+  // No owner: the whole-form operations do nothing (LoadFromDFM registers the classes all the same).
+  auto* lone = vcl::New<TFormSaver>(nullptr);
+  vcl::UnRegisterClass(THotKeys::StaticClass());
+  lone->SaveToDFM("C:\\lone.dfm");
+  lone->SaveToFile("C:\\lone.dfm");
+  EXPECT_FALSE(fs::exists(dir_ + "lone.dfm"));
+  lone->LoadFromDFM("C:\\lone.dfm");
+  EXPECT_EQ(vcl::GetClass("THotKeys"), THotKeys::StaticClass());
+  lone->LoadFromFile("C:\\lone.dfm");
+  lone->ClearForm();
+  TMemoryStream m;
+  lone->SaveToStream(&m);
+  lone->LoadFromStream(&m);
+  EXPECT_EQ(m.Size(), 0);
+  lone->Free();
+
+  // An owner that is no form: an invalid cast before anything is freed or written.
+  auto* holder = vcl::New<TComponent>(nullptr);
+  auto* saver = Make<TFormSaver>(holder, "cmpSaver");
+  auto* other = Make<TComponent>(holder, "cmpOther");
+  EXPECT_THROW(saver->ClearForm(), vcl::EInvalidCast);
+  EXPECT_EQ(holder->ComponentCount(), 2);
+  std::ofstream(dir_ + "kept.dfm") << "old";
+  EXPECT_THROW(saver->SaveToDFM("C:\\kept.dfm"), vcl::EInvalidCast);
+  EXPECT_EQ(ReadHostFile(dir_ + "kept.dfm"), "old");
+  EXPECT_EQ(holder->Components(1), saver) << "put back, last";
+  EXPECT_EQ(other->Owner(), holder);
+  holder->Free();
+}
+
+TEST_F(FormSaveTest, AFailedSaveKeepsTheOldFileAndPutsTheSaverBack) {
+  saver_->SaveToDFM("C:\\form.dfm");
+  const std::string good = ReadHostFile(dir_ + "form.dfm");
+  auto* failing = Make<TFailingComponent>(form_, "cmpFailing");
+  const std::function<void()> saves[] = {
+      [&] { saver_->SaveToDFM("C:\\form.dfm"); },
+      [&] { saver_->SaveToFile("C:\\form.dfm"); },
+      [&] { saver_->SaveComponentToFile("C:\\form.dfm", form_); },
+  };
+  for (TDataFormat format : {dfText, dfBinary}) {
+    saver_->SetDataFormat(format);
+    for (const auto& save : saves) {
+      EXPECT_THROW(save(), vcl::EWriteError);
+      EXPECT_EQ(ReadHostFile(dir_ + "form.dfm"), good);
+      EXPECT_EQ(form_->Components(form_->ComponentCount() - 1), saver_);
+      EXPECT_EQ(form_->cmpFormSaver, saver_);
+    }
+  }
+  failing->Free();
+  // A file that cannot be created at all names the file.
+  try {
+    saver_->SaveToDFM("C:\\no such folder\\form.dfm");
+    ADD_FAILURE() << "no error";
+  } catch (const vcl::EFCreateError& e) {
+    EXPECT_EQ(e.Message().rfind("Cannot create file C:\\no such folder\\form.dfm", 0), 0u) << e.Message();
+  }
+}
+
+TEST_F(FormSaveTest, TheSaverIsOutOfItsFormWhileItReads) {
+  saver_->SaveToDFM("C:\\form.dfm");
+  std::string seen;
+  saver_->SetOnReadError([&](vcl::TReader* reader, const vcl::String& message, bool& handled) {
+    seen = message;
+    EXPECT_EQ(saver_->Owner(), nullptr);
+    EXPECT_EQ(form_->cmpFormSaver, nullptr);
+    EXPECT_NE(vcl::Cast<TFormReader>(reader), nullptr);
+    handled = false;
+  });
+  std::string text = ReadHostFile(dir_ + "form.dfm");
+  text.insert(text.find("  object pnlTop"), "  Nothing = 1\r\n");
+  std::ofstream(dir_ + "form.dfm", std::ios::binary) << text;
+  EXPECT_THROW(saver_->LoadFromDFM("C:\\form.dfm"), vcl::EReadError);
+  EXPECT_EQ(seen, "Error reading frmSample.Nothing: Property Nothing does not exist");
+  EXPECT_EQ(form_->cmpFormSaver, saver_);
+  EXPECT_EQ(form_->Components(form_->ComponentCount() - 1), saver_);
+  EXPECT_EQ(form_->Name(), "frmSample");
+}
+
+TEST_F(FormSaveTest, AComponentReadUnderTheSaversNameTakesAnother) {
+  // A file from elsewhere holds a component of the saver's name: the saver keeps it.
+  saver_->SetAutoClear(true);
+  std::ofstream(dir_ + "form.dfm", std::ios::binary)
+      << "object frmSample: TfrmSample\r\n  object cmpFormSaver: TButton\r\n  end\r\nend\r\n";
+  saver_->LoadFromDFM("C:\\form.dfm");
+  EXPECT_EQ(Names(), "Button2 cmpFormSaver");
+  EXPECT_EQ(form_->cmpFormSaver, saver_);
+}
+
+TEST_F(FormSaveTest, LoadsReadTheirFormatFromWhereTheStreamStands) {
+  for (TDataFormat format : {dfText, dfBinary}) {
+    SCOPED_TRACE(format);
+    saver_->SetDataFormat(format);
+    TMemoryStream m;
+    m.WriteBuffer("pad", 3);
+    saver_->SaveToStream(&m);
+    m.SetPosition(3);
+    saver_->SetAutoClear(true);  // the stream loads never clear
+    if (format == dfText) {
+      saver_->LoadFromStream(&m);
+      EXPECT_EQ(Names(), "pnlTop btnOK lblName lsbNames cmpHotKeys SamplePanel2 Label2 Button2 ListBox2 HotKeys2 "
+                         "cmpFormSaver");
+    } else {
+      // The binary load copies the whole stream's size from where it stands.
+      EXPECT_THROW(saver_->LoadFromStream(&m), vcl::EReadError);
+      EXPECT_EQ(form_->Components(form_->ComponentCount() - 1), saver_);
+    }
+  }
+}
+
+TEST_F(FormSaveTest, AutoClearEmptiesTheFormBeforeTheFileIsOpened) {
+  saver_->SetAutoClear(true);
+  EXPECT_THROW(saver_->LoadFromDFM("C:\\missing.dfm"), vcl::EFOpenError);
+  EXPECT_EQ(Names(), "cmpFormSaver");
+}
+
+TEST_F(FormSaveTest, TheSaversSettingsAreAlwaysStored) {
+  TMemoryStream m;
+  saver_->SaveComponentToStream(&m, saver_);
+  EXPECT_EQ(Bytes(m), "object cmpFormSaver: TFormSaver\r\n  DataFormat = dfText\r\n  AutoClear = False\r\nend\r\n");
+}
+
+}  // namespace
