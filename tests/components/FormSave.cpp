@@ -396,4 +396,110 @@ TEST_F(FormSaveTest, TheSaversSettingsAreAlwaysStored) {
   EXPECT_EQ(Bytes(m), "object cmpFormSaver: TFormSaver\r\n  DataFormat = dfText\r\n  AutoClear = False\r\nend\r\n");
 }
 
+// One damage done to a saved file: a text line replaced, inserted, or the
+// file's bytes changed.
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+  const size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? s : s.replace(at, from.size(), to);
+}
+
+TEST_F(FormSaveTest, DamagedFilesGoToOnReadErrorOrFailAsAWhole) {
+  const struct {
+    const char* damage;
+    TDataFormat format;
+    bool dfm;  // LoadFromDFM with AutoClear; else ClearForm and LoadFromFile
+    std::function<std::string(const std::string&)> change;
+    std::vector<std::string> offered;  // OnReadError's messages when it leaves Handled True
+    std::string error;                 // how the load ends when it sets Handled False (or always)
+    std::string kept, keptUnhandled;   // the form's components after each
+  } cases[] = {
+      {"unknown property", dfText, true,
+       [](const std::string& s) { return Replace(s, "    ItemHeight = 13\r\n", "    ItemHeight = 13\r\n    Nothing = 1\r\n"); },
+       {"Error reading lsbNames.Nothing: Property Nothing does not exist"},
+       "EReadError: Error reading lsbNames.Nothing: Property Nothing does not exist",
+       "pnlTop lblName btnOK lsbNames cmpHotKeys cmpFormSaver", "pnlTop lblName btnOK cmpFormSaver"},
+      {"unknown class", dfText, true,
+       [](const std::string& s) { return Replace(s, "lsbNames: TListBox", "lsbNames: TNoSuchBox"); },
+       {"Class TNoSuchBox not found"}, "EReadError: Class TNoSuchBox not found",
+       "pnlTop lblName btnOK cmpHotKeys cmpFormSaver", "pnlTop lblName btnOK cmpFormSaver"},
+      {"bad value", dfText, true,
+       [](const std::string& s) { return Replace(s, "ItemHeight = 13", "ItemHeight = 'x'"); },
+       {"Error reading lsbNames.ItemHeight: Invalid property value: an integer expected but vaString found at offset 554"},
+       "EReadError: Error reading lsbNames.ItemHeight: Invalid property value: an integer expected but vaString "
+       "found at offset 554",
+       "pnlTop lblName btnOK lsbNames cmpHotKeys cmpFormSaver", "pnlTop lblName btnOK cmpFormSaver"},
+      {"unresolved method", dfText, true,
+       [](const std::string& s) { return Replace(s, "OnHotKey = KeyPressed\r\n  end", "OnHotKey = Missing\r\n  end"); },
+       {"Error reading cmpHotKeys.OnHotKey: Method Missing not found"},
+       "EReadError: Error reading cmpHotKeys.OnHotKey: Method Missing not found",
+       "pnlTop lblName btnOK lsbNames cmpHotKeys cmpFormSaver", "pnlTop lblName btnOK lsbNames cmpFormSaver"},
+      {"two errors, each offered", dfText, true,
+       [](const std::string& s) {
+         return Replace(Replace(s, "Caption = 'Sample'", "Caption = 1"), "lblName: TLabel", "lblName: TNoLabel");
+       },
+       {"Error reading frmSample.Caption: Invalid property value: a string expected but vaInt8 found at offset 65",
+        "Class TNoLabel not found"},
+       "EReadError: Error reading frmSample.Caption: Invalid property value: a string expected but vaInt8 found at "
+       "offset 65",
+       "pnlTop btnOK lsbNames cmpHotKeys cmpFormSaver", "cmpFormSaver"},
+      {"syntax error", dfText, true,
+       [](const std::string& s) { return Replace(s, "Caption = 'Sample'", "Caption = 'Sample"); }, {},
+       "EParserError: Invalid string constant on line 6", "cmpFormSaver", "cmpFormSaver"},
+      {"resource expected", dfBinary, true, [](const std::string& s) { return s.substr(14); }, {},
+       "EReadError: Invalid stream format: no RCDATA resource header at offset 0", "cmpFormSaver", "cmpFormSaver"},
+      {"truncated binary", dfBinary, false, [](const std::string& s) { return s.substr(0, s.size() / 2); }, {},
+       "EReadError: Stream read error: unexpected end of stream at offset 350", "cmpFormSaver", "cmpFormSaver"},
+      {"wrong signature", dfBinary, false, [](const std::string& s) { return Replace(s, "TPF0", "TPF1"); }, {},
+       "EReadError: Invalid stream format: no TPF0 signature at offset 0", "cmpFormSaver", "cmpFormSaver"},
+  };
+  saver_->RegisterTypes();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    for (bool handled : {true, false}) {
+      SCOPED_TRACE(handled ? "Handled True" : "Handled False");
+      // The whole form again, saved and damaged.
+      saver_->SetOnReadError({});
+      saver_->SetDataFormat(dfText);
+      saver_->ClearForm();
+      TMemoryStream good;
+      good.WriteBuffer(original_.data(), static_cast<Integer>(original_.size()));
+      good.SetPosition(0);
+      saver_->LoadFromStream(&good);
+      ASSERT_EQ(Text(), original_);
+      saver_->SetDataFormat(c.format);
+      saver_->SetAutoClear(c.dfm);
+      if (c.dfm) saver_->SaveToDFM("C:\\form.dfm");
+      else saver_->SaveToFile("C:\\form.dfm");
+      const std::string damaged = c.change(ReadHostFile(dir_ + "form.dfm"));
+      std::ofstream(dir_ + "form.dfm", std::ios::binary | std::ios::trunc) << damaged;
+
+      std::vector<std::string> offered;
+      saver_->SetOnReadError([&](vcl::TReader*, const vcl::String& message, bool& h) {
+        offered.push_back(message);
+        EXPECT_TRUE(h) << "Handled starts True";
+        h = handled;
+      });
+      std::string error;
+      try {
+        if (c.dfm) {
+          saver_->LoadFromDFM("C:\\form.dfm");
+        } else {
+          saver_->ClearForm();
+          saver_->LoadFromFile("C:\\form.dfm");
+        }
+      } catch (const vcl::Exception& e) {
+        error = std::string(e.ClassName()) + ": " + e.Message();
+      }
+      std::vector<std::string> expected = c.offered;
+      if (!handled && expected.size() > 1) expected.resize(1);
+      EXPECT_EQ(offered, expected);
+      EXPECT_EQ(error, handled && !c.offered.empty() ? "" : c.error);
+      EXPECT_EQ(Names(), handled ? c.kept : c.keptUnhandled);
+      EXPECT_EQ(form_->Components(form_->ComponentCount() - 1), saver_);
+      EXPECT_EQ(form_->Name(), "frmSample");
+    }
+  }
+}
+
 }  // namespace
