@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -500,6 +501,57 @@ TEST_F(FormSaveTest, DamagedFilesGoToOnReadErrorOrFailAsAWhole) {
       EXPECT_EQ(form_->Name(), "frmSample");
     }
   }
+}
+
+// Free Pascal's Classes unit (tests/vcl/oracle/fpcconv.pas) as a black box:
+// it reads what the saver writes, and the saver reads what it writes.
+class FormSaveOracle : public FormSaveTest {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kOracle)) GTEST_SKIP() << "fpc is not installed, so " << kOracle << " was not built";
+    FormSaveTest::SetUp();
+  }
+  // Converts the file C:\name with the oracle into C:\out; its output.
+  std::string Theirs(const char* mode, const std::string& name) {
+    const std::string cmd = kOracle.string() + " " + mode + " '" + dir_ + name + "' '" + dir_ + "out' 2>'" + dir_ +
+                            "err'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "fpcconv " << mode << ": " << ReadHostFile(dir_ + "err");
+    return ReadHostFile(dir_ + "out");
+  }
+  static std::string Ours(void (*convert)(vcl::TStream*, vcl::TStream*), const std::string& input) {
+    TMemoryStream in, out;
+    in.WriteBuffer(input.data(), static_cast<Integer>(input.size()));
+    in.SetPosition(0);
+    convert(&in, &out);
+    return Bytes(out);
+  }
+
+  const fs::path kOracle = fs::path(KB_BINARY_DIR) / "fpc-oracle" / "fpcconv";
+};
+
+TEST_F(FormSaveOracle, TheyReadWhatTheSaverWritesAndTheSaverReadsWhatTheyWrite) {
+  saver_->SaveToDFM("C:\\text.dfm");
+  const std::string text = ReadHostFile(dir_ + "text.dfm");
+  saver_->SetDataFormat(dfBinary);
+  saver_->SaveToDFM("C:\\res.dfm");
+  saver_->SaveToFile("C:\\bin.dfm");
+  const std::string res = ReadHostFile(dir_ + "res.dfm"), bin = ReadHostFile(dir_ + "bin.dfm");
+
+  EXPECT_EQ(Theirs("text2bin", "text.dfm"), bin);
+  EXPECT_EQ(Theirs("text2res", "text.dfm"), res);
+  // Their text is laid out their way; it stands for the same image.
+  EXPECT_EQ(Ours(vcl::ObjectTextToBinary, Theirs("bin2text", "bin.dfm")), bin);
+  EXPECT_EQ(Ours(vcl::ObjectTextToBinary, Theirs("res2text", "res.dfm")), bin);
+
+  // What they write, the saver loads into the form as it was.
+  saver_->SetAutoClear(true);
+  Theirs("text2res", "text.dfm");
+  saver_->LoadFromDFM("C:\\out");
+  EXPECT_EQ(Text(), original_);
+  saver_->SetDataFormat(dfText);
+  Theirs("bin2text", "bin.dfm");
+  saver_->LoadFromDFM("C:\\out");
+  EXPECT_EQ(Text(), original_);
 }
 
 }  // namespace
