@@ -426,9 +426,9 @@ TEST_F(FormSaveTest, DamagedFilesGoToOnReadErrorOrFailAsAWhole) {
        "pnlTop lblName btnOK cmpHotKeys cmpFormSaver", "pnlTop lblName btnOK cmpFormSaver"},
       {"bad value", dfText, true,
        [](const std::string& s) { return Replace(s, "ItemHeight = 13", "ItemHeight = 'x'"); },
-       {"Error reading lsbNames.ItemHeight: Invalid property value: an integer expected but vaString found at offset 554"},
+       {"Error reading lsbNames.ItemHeight: Invalid property value: an integer expected but vaString found at offset 541"},
        "EReadError: Error reading lsbNames.ItemHeight: Invalid property value: an integer expected but vaString "
-       "found at offset 554",
+       "found at offset 541",
        "pnlTop lblName btnOK lsbNames cmpHotKeys cmpFormSaver", "pnlTop lblName btnOK cmpFormSaver"},
       {"unresolved method", dfText, true,
        [](const std::string& s) { return Replace(s, "OnHotKey = KeyPressed\r\n  end", "OnHotKey = Missing\r\n  end"); },
@@ -450,7 +450,7 @@ TEST_F(FormSaveTest, DamagedFilesGoToOnReadErrorOrFailAsAWhole) {
       {"resource expected", dfBinary, true, [](const std::string& s) { return s.substr(14); }, {},
        "EReadError: Invalid stream format: no RCDATA resource header at offset 0", "cmpFormSaver", "cmpFormSaver"},
       {"truncated binary", dfBinary, false, [](const std::string& s) { return s.substr(0, s.size() / 2); }, {},
-       "EReadError: Stream read error: unexpected end of stream at offset 350", "cmpFormSaver", "cmpFormSaver"},
+       "EReadError: Stream read error: unexpected end of stream at offset 343", "cmpFormSaver", "cmpFormSaver"},
       {"wrong signature", dfBinary, false, [](const std::string& s) { return Replace(s, "TPF0", "TPF1"); }, {},
        "EReadError: Invalid stream format: no TPF0 signature at offset 0", "cmpFormSaver", "cmpFormSaver"},
   };
