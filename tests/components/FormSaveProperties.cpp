@@ -41,17 +41,20 @@ bool Placeable(const TClassSource& c) {
 }
 
 // Every published value of obj, one "path=value" line each, subobjects,
-// collections and lists included.
-void Snapshot(TObject* obj, const std::string& path, std::string& out, int depth = 0) {
+// collections and lists included; a value whose stored rule says no (it
+// follows from others, or from the parent) is marked with a leading "~".
+void Snapshot(TObject* obj, const std::string& path, std::string& out, bool stored = true, int depth = 0) {
   if (depth > 8) return;
-  if (auto* strings = Cast<TStrings>(obj)) out += path + "Text=" + strings->Text() + "\n";
+  const std::string mark = stored ? "" : "~";
+  if (auto* strings = Cast<TStrings>(obj)) out += mark + path + "Text=" + strings->Text() + "\n";
   if (auto* coll = Cast<TCollection>(obj)) {
-    out += path + "Count=" + std::to_string(coll->Count()) + "\n";
+    out += mark + path + "Count=" + std::to_string(coll->Count()) + "\n";
     for (Integer i = 0; i < coll->Count(); ++i)
-      Snapshot(coll->Items(i), path + "[" + std::to_string(i) + "].", out, depth + 1);
+      Snapshot(coll->Items(i), path + "[" + std::to_string(i) + "].", out, stored, depth + 1);
   }
   for (const TPropInfo* p : GetPropList(obj->ClassType())) {
-    const std::string at = path + p->name;
+    const bool keep = stored && IsStoredProp(obj, p);
+    const std::string at = (keep ? "" : "~") + path + p->name;
     switch (p->kind) {
       case tkInteger:
       case tkChar:
@@ -71,13 +74,38 @@ void Snapshot(TObject* obj, const std::string& path, std::string& out, int depth
         TObject* v = GetObjectProp(obj, p);
         if (!v) out += at + "=nil\n";
         else if (auto* c = Cast<TComponent>(v)) out += at + "=" + c->Name() + "\n";
-        else Snapshot(v, at + ".", out, depth + 1);
+        else Snapshot(v, path + p->name + ".", out, keep, depth + 1);
         break;
       }
       case tkUnknown: break;
     }
   }
 }
+
+// The lines of a snapshot that are stored, and the matching lines of
+// another: what a round trip must give back.
+std::string StoredPart(const std::string& written, const std::string& read) {
+  std::map<std::string, std::string> values;
+  auto each = [](const std::string& snap, const std::function<void(const std::string&, const std::string&)>& f) {
+    for (size_t at = 0, nl; (nl = snap.find('\n', at)) != std::string::npos; at = nl + 1) {
+      std::string line = snap.substr(at, nl - at);
+      if (!line.empty() && line[0] == '~') line.erase(0, 1);
+      const size_t eq = line.find('=');
+      f(line.substr(0, eq), line.substr(eq + 1));
+    }
+  };
+  each(read, [&](const std::string& k, const std::string& v) { values[k] = v; });
+  std::string out;
+  for (size_t at = 0, nl; (nl = written.find('\n', at)) != std::string::npos; at = nl + 1) {
+    const std::string line = written.substr(at, nl - at);
+    if (line.empty() || line[0] == '~') continue;
+    const std::string key = line.substr(0, line.find('='));
+    out += key + "=" + (values.count(key) ? values[key] : "(missing)") + "\n";
+  }
+  return out;
+}
+
+std::string StoredOnly(const std::string& snap) { return StoredPart(snap, snap); }
 
 // One value to give a property: what it does to the object, and a label.
 struct Value {
@@ -211,10 +239,12 @@ class FormSaveProperties : public kbtest::AppTest {
 
 TEST_F(FormSaveProperties, EveryPropertyAtItsBoundariesReadsBackAsWritten) {
   int classes = 0, cases = 0;
+  std::string walked;
   for (const TClassSource& c : ProgramClasses()) {
     if (!Placeable(c)) continue;
     SCOPED_TRACE(c.cls->name);
     ++classes;
+    walked += " " + c.cls->name;
     std::vector<Target> targets;
     {
       TForm* f = NewForm("frmA");
@@ -250,7 +280,7 @@ TEST_F(FormSaveProperties, EveryPropertyAtItsBoundariesReadsBackAsWritten) {
           std::string written;
           Snapshot(probe, "", written);
           std::vector<std::string> errors;
-          EXPECT_EQ(RoundTrip(a, errors), written);
+          EXPECT_EQ(StoredPart(written, RoundTrip(a, errors)), StoredOnly(written));
           EXPECT_EQ(errors, std::vector<std::string>{});
         }
         a->Free();
@@ -259,7 +289,7 @@ TEST_F(FormSaveProperties, EveryPropertyAtItsBoundariesReadsBackAsWritten) {
   }
   EXPECT_GE(classes, 10);
   EXPECT_GE(cases, 300);
-  std::printf("%d classes, %d cases\n", classes, cases);
+  std::printf("%d classes, %d cases:%s\n", classes, cases, walked.c_str());
 }
 
 TEST_F(FormSaveProperties, StringsTheFileSearchAlwaysStoresAreWrittenEmptyToo) {
