@@ -13,12 +13,10 @@
 // ']') are refused with ERROR_INVALID_PARAMETER: they would change the
 // file's other entries.
 #pragma once
+#include "win/error.h"
 #include "win/types.h"
 
 namespace win {
-
-inline constexpr DWORD ERROR_WRITE_FAULT = 29;
-inline constexpr DWORD ERROR_DISK_FULL = 112;
 
 // The value of key in section of the file, or def (null: "") with its
 // trailing spaces cut, copied into buffer (size bytes) with a terminating
