@@ -27,7 +27,8 @@ namespace win {
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* def, char* buffer, DWORD size,
                                const char* file);
 // Sets key in section to value; a null value removes the key, a null key the
-// whole section. FALSE with the last error when the file cannot be written.
+// whole section. FALSE with the last error when the file cannot be written
+// (win/atomicfile.h: ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ...).
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file);
 
 }  // namespace win
