@@ -10,6 +10,7 @@
 #include "win/message.h"
 #include "win/mouse.h"
 #include "win/paint.h"
+#include "win/session.h"
 
 namespace vcl {
 
@@ -215,6 +216,11 @@ bool Over(TControl* c, const TMessage& message) {
 
 void TControl::PressedChanged(bool was) {
   if (Pressed() == was) return;
+  Invalidate();
+}
+
+void TControl::Invalidate() {
+  if (!win::session::Running()) return;
   if (auto* w = Cast<TWinControl>(this)) {
     if (w->HandleAllocated()) win::InvalidateRect(w->Handle(), nullptr, win::TRUE);
   } else if (parent_ && parent_->HandleAllocated()) {

@@ -131,6 +131,10 @@ class TControl : public TComponent {
   // answers Enter or Escape by clicking itself.
   virtual bool DialogKey(Word key, TShiftState shift) { return false; }
 
+  // Asks for the control to be painted again: its window, or its place in
+  // the parent's window; nothing while there is no window.
+  void Invalidate();
+
   // --- Messages. ---
   // Sends one message to this control and returns its result.
   win::LRESULT Perform(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);

@@ -142,12 +142,13 @@ void TWinControl::WMPaint(TMessage& message) {
 
 void TLabel::Paint() {
   const TRect r{0, 0, Width(), Height()};
+  const win::UINT align = alignment_ == taCenter ? win::DT_CENTER : alignment_ == taRightJustify ? win::DT_RIGHT : win::DT_LEFT;
   if (!Enabled()) {
-    PaintText(Caption(), {1, 1, r.Right + 1, r.Bottom + 1}, Font(), Sys(win::COLOR_BTNHIGHLIGHT), win::DT_LEFT);
-    PaintText(Caption(), r, Font(), Sys(win::COLOR_GRAYTEXT), win::DT_LEFT);
+    PaintText(Caption(), {1, 1, r.Right + 1, r.Bottom + 1}, Font(), Sys(win::COLOR_BTNHIGHLIGHT), align);
+    PaintText(Caption(), r, Font(), Sys(win::COLOR_GRAYTEXT), align);
     return;
   }
-  PaintText(Caption(), r, Font(), ColorToRGB(Font()->Color()), win::DT_LEFT | win::DT_NOCLIP);
+  PaintText(Caption(), r, Font(), ColorToRGB(Font()->Color()), align | win::DT_NOCLIP);
 }
 
 void TButton::Paint() {
@@ -245,6 +246,26 @@ void THotKey::Paint() {
   PaintEdge({0, 0, Width(), Height()}, false, true);
   PaintText(Text(), {4, 0, Width() - 2, Height()}, Font(), Sys(win::COLOR_WINDOWTEXT),
             win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE | win::DT_NOPREFIX);
+}
+
+win::SIZE MeasureText(const String& text, TFont* font) {
+  win::SIZE size{};
+  const win::HDC dc = win::CreateCompatibleDC(0);
+  if (!dc) return size;
+  win::LOGFONTA lf;
+  if (font) {
+    lf.lfHeight = font->Height();
+    lf.lfWeight = font->Style().Contains(fsBold) ? win::FW_BOLD : win::FW_NORMAL;
+    const size_t n = std::min<size_t>(font->Name().size(), win::LF_FACESIZE - 1);
+    std::memcpy(lf.lfFaceName, font->Name().data(), n);
+  }
+  const win::HFONT f = win::CreateFontIndirectA(&lf);
+  const win::HGDIOBJ old = win::SelectObject(dc, f);
+  win::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  win::SelectObject(dc, old);
+  win::DeleteObject(f);
+  win::DeleteDC(dc);
+  return size;
 }
 
 }  // namespace vcl

@@ -26,5 +26,7 @@ void PaintEdge(const TRect& r, bool raised, bool deep);
 void PaintFrame(const TRect& r, win::COLORREF color);
 // Text in the font, laid out in r by the DT_ flags.
 void PaintText(const String& text, const TRect& r, TFont* font, win::COLORREF color, win::UINT format);
+// The size a single line of text takes in the font.
+win::SIZE MeasureText(const String& text, TFont* font);
 
 }  // namespace vcl
