@@ -29,7 +29,7 @@ object frmFSearchMain: TfrmFSearchMain
       object chbFiles: TCheckBox
         Left = 8
         Top = 20
-        Width = 90
+        Width = 134
         Height = 17
         Caption = 'Search for files'
         Checked = True
@@ -39,7 +39,7 @@ object frmFSearchMain: TfrmFSearchMain
       object chbFileAttributes: TCheckBox
         Left = 8
         Top = 46
-        Width = 90
+        Width = 134
         Height = 17
         Caption = 'Use file attributes'
         TabOrder = 1
@@ -47,7 +47,7 @@ object frmFSearchMain: TfrmFSearchMain
       object chbFolders: TCheckBox
         Left = 8
         Top = 72
-        Width = 90
+        Width = 134
         Height = 17
         Caption = 'Search for folders'
         Checked = True
@@ -58,7 +58,7 @@ object frmFSearchMain: TfrmFSearchMain
       object chbFolderAttributes: TCheckBox
         Left = 8
         Top = 98
-        Width = 90
+        Width = 134
         Height = 17
         Caption = 'Use folder attributes'
         TabOrder = 3
@@ -66,7 +66,7 @@ object frmFSearchMain: TfrmFSearchMain
       object chbRecurseSubfolders: TCheckBox
         Left = 8
         Top = 124
-        Width = 90
+        Width = 134
         Height = 17
         Caption = 'Recurse subfolders'
         Checked = True
@@ -228,13 +228,13 @@ object frmFSearchMain: TfrmFSearchMain
     object edtSearchPath: TEdit
       Left = 568
       Top = 18
-      Width = 170
+      Width = 160
       Height = 21
       TabOrder = 3
       Text = 'C:\'
     end
     object btnSearchPath: TButton
-      Left = 740
+      Left = 730
       Top = 17
       Width = 23
       Height = 23
@@ -252,7 +252,7 @@ object frmFSearchMain: TfrmFSearchMain
     object edtFolderMask: TEdit
       Left = 568
       Top = 60
-      Width = 195
+      Width = 186
       Height = 21
       TabOrder = 5
       Text = '*'
@@ -267,7 +267,7 @@ object frmFSearchMain: TfrmFSearchMain
     object edtFileMask: TEdit
       Left = 568
       Top = 102
-      Width = 195
+      Width = 186
       Height = 21
       TabOrder = 6
       Text = '*'

@@ -240,7 +240,7 @@ object frmWinInfoMain: TfrmWinInfoMain
         object lblLeft: TLabel
           Left = 120
           Top = 14
-          Width = 19
+          Width = 36
           Height = 13
           Caption = 'Left'
           Enabled = False
@@ -248,7 +248,7 @@ object frmWinInfoMain: TfrmWinInfoMain
         object lblTop: TLabel
           Left = 224
           Top = 14
-          Width = 18
+          Width = 36
           Height = 13
           Caption = 'Top'
           Enabled = False
@@ -256,7 +256,7 @@ object frmWinInfoMain: TfrmWinInfoMain
         object lblWidth: TLabel
           Left = 120
           Top = 40
-          Width = 28
+          Width = 36
           Height = 13
           Caption = 'Width'
           Enabled = False
@@ -264,7 +264,7 @@ object frmWinInfoMain: TfrmWinInfoMain
         object lblHeight: TLabel
           Left = 224
           Top = 40
-          Width = 31
+          Width = 38
           Height = 13
           Caption = 'Height'
           Enabled = False
@@ -272,7 +272,7 @@ object frmWinInfoMain: TfrmWinInfoMain
         object lblText: TLabel
           Left = 120
           Top = 64
-          Width = 22
+          Width = 36
           Height = 13
           Caption = 'Text'
           Enabled = False

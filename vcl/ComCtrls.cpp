@@ -1,6 +1,7 @@
 #include "vcl/ComCtrls.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "vcl/ControlPaint.h"
 #include "vcl/List.h"
@@ -195,9 +196,19 @@ void TPageControl::SetActivePageIndex(Integer value) {
 
 TRect TPageControl::TabRect(Integer index) {
   if (index < 0 || index >= PageCount()) return {};
+  // Each tab fits its caption; when the row is wider than the control, the
+  // tabs share its width in proportion.
+  std::vector<Integer> widths;
+  Integer total = 0;
+  for (TTabSheet* p : pages_) {
+    widths.push_back(MeasureText(p->Caption(), Font()).cx + 10);
+    total += widths.back();
+  }
+  const Integer room = std::max<Integer>(Width() - 6, 1);
   Integer x = 2;
-  for (Integer i = 0; i < index; ++i) x += MeasureText(pages_[static_cast<size_t>(i)]->Caption(), Font()).cx + 12;
-  const Integer w = MeasureText(pages_[static_cast<size_t>(index)]->Caption(), Font()).cx + 12;
+  for (Integer i = 0; i < index; ++i)
+    x += total > room ? widths[static_cast<size_t>(i)] * room / total : widths[static_cast<size_t>(i)];
+  const Integer w = total > room ? widths[static_cast<size_t>(index)] * room / total : widths[static_cast<size_t>(index)];
   return {x, 2, x + w, kTabHeight + 2};
 }
 

@@ -255,20 +255,18 @@ void TMemo::Paint() {
   const bool vertical = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
   const Integer right = Width() - 2 - (vertical ? 16 : 0);
   const Integer lineHeight = std::max<Integer>(-Font()->Height(), 8) + 2;
-  const Integer count = lines_->Count();
+  const std::vector<String> rows = Rows();
+  const Integer count = static_cast<Integer>(rows.size());
   const win::COLORREF ink = Enabled() ? ColorToRGB(Font()->Color()) : SysColor(win::COLOR_GRAYTEXT);
   Integer y = 2;
-  for (Integer i = topLine_; i < count && y < Height() - 2; ++i, y += lineHeight) {
-    String line = lines_->Strings(i);
-    for (char& c : line)
-      if (c == '\t') c = ' ';
-    PaintText(line, {4, y, right, y + lineHeight}, Font(), ink, kLine);
-  }
+  for (Integer i = topLine_; i < count && y < Height() - 2; ++i, y += lineHeight)
+    PaintText(rows[static_cast<size_t>(i)], {4, y, right, std::min<Integer>(y + lineHeight, Height() - 2)}, Font(), ink,
+              kLine);
   if (Focused() && !ReadOnly()) {
     const Integer last = std::max<Integer>(count - 1, 0);
     const Integer cy = 2 + (last - topLine_) * lineHeight;
-    const Integer cx = 4 + (count ? MeasureText(lines_->Strings(last), Font()).cx : 0);
-    if (cy >= 2 && cy < Height() - 2) PaintFill({cx, cy, cx + 1, cy + lineHeight}, ink);
+    const Integer cx = std::min<Integer>(4 + (count ? MeasureText(rows.back(), Font()).cx : 0), right - 1);
+    if (cy >= 2 && cy < Height() - 2) PaintFill({cx, cy, cx + 1, std::min<Integer>(cy + lineHeight, Height() - 2)}, ink);
   }
   if (vertical) {
     const TRect bar{right, 2, Width() - 2, Height() - 2};
@@ -455,8 +453,37 @@ Integer TMemo::VisibleLines() {
   return std::max<Integer>((Height() - 4) / lineHeight, 1);
 }
 
+std::vector<String> TMemo::Rows() {
+  std::vector<String> rows;
+  const bool wrap = wordWrap_ && scrollBars_ != ssHorizontal && scrollBars_ != ssBoth;
+  const bool vertical = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
+  const Integer room = Width() - 8 - (vertical ? 16 : 0);
+  for (Integer i = 0; i < lines_->Count(); ++i) {
+    String line = lines_->Strings(i);
+    for (char& c : line)
+      if (c == '\t') c = ' ';
+    if (!wrap || room <= 0 || MeasureText(line, Font()).cx <= room) {
+      rows.push_back(line);
+      continue;
+    }
+    // Break before the last blank that still fits; a word wider than the room stands alone.
+    while (!line.empty()) {
+      size_t fit = line.size();
+      while (fit > 0 && MeasureText(line.substr(0, fit), Font()).cx > room) {
+        const size_t blank = line.rfind(' ', fit - 1);
+        fit = blank == String::npos || blank == 0 ? 0 : blank;
+      }
+      if (fit == 0) fit = std::min(line.find(' ') == String::npos ? line.size() : line.find(' ') + 1, line.size());
+      rows.push_back(line.substr(0, fit));
+      line.erase(0, fit);
+      if (!line.empty() && line[0] == ' ') line.erase(0, 1);
+    }
+  }
+  return rows;
+}
+
 void TMemo::SetTopLine(Integer value) {
-  const Integer last = std::max<Integer>(lines_->Count() - VisibleLines(), 0);
+  const Integer last = std::max<Integer>(static_cast<Integer>(Rows().size()) - VisibleLines(), 0);
   value = std::clamp<Integer>(value, 0, last);
   if (value == topLine_) return;
   topLine_ = value;
@@ -466,7 +493,7 @@ void TMemo::SetTopLine(Integer value) {
 void TMemo::TypeChar(char key) {
   if (key == '\r') SetText(Text() + "\r\n");
   else TCustomEdit::TypeChar(key);
-  SetTopLine(lines_->Count());
+  SetTopLine(static_cast<Integer>(Rows().size()));
 }
 
 void TMemo::KeyDown(Word& key, TShiftState shift) {

@@ -254,11 +254,14 @@ class TMemo : public TCustomEdit {
   }
   bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool value) { wordWrap_ = value; }
-  // The first line shown.
+  // The first row shown (with WordWrap a long line takes several rows).
   Integer TopLine() const { return topLine_; }
   void SetTopLine(Integer value);
-  // The lines that fit.
+  // The rows that fit.
   Integer VisibleLines();
+  // The text as shown: one row per line, long lines broken between words
+  // when WordWrap is set and there is no horizontal scroll bar.
+  std::vector<String> Rows();
 
   void WMLButtonDownMemo(TMessage& message);
 
