@@ -10,6 +10,7 @@
 #include "win/message.h"
 #include "win/mouse.h"
 #include "win/paint.h"
+#include "win/session.h"
 
 namespace vcl {
 
@@ -231,6 +232,7 @@ bool Over(TControl* c, const TMessage& message) {
 }  // namespace
 
 void TControl::Invalidate() {
+  if (!win::session::Running()) return;
   if (auto* w = Cast<TWinControl>(this)) {
     if (w->HandleAllocated()) win::InvalidateRect(w->Handle(), nullptr, win::TRUE);
   } else if (visible_ && parent_ && parent_->HandleAllocated()) {
