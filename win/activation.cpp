@@ -1,7 +1,11 @@
 #include "win/activation.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "win/error.h"
 #include "win/message.h"
+#include "win/mouse.h"
 #include "win/process.h"
 #include "win/window.h"
 #include "win/window_state.h"
@@ -60,23 +64,24 @@ void Activate(HWND hwnd, WORD how, bool raise) {
     Call(nw, WM_ACTIVATE, MAKEWPARAM(how, (nw->style & WS_MINIMIZE) ? 1 : 0), static_cast<LPARAM>(old));
 }
 
+bool CanActivate(const Window* w) {
+  return w && !IsDesktop(w) && IsTopLevel(w) && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED);
+}
+
 void ActivateOther(Window* leaving) {
   auto& m = Windows();
   if (m.foreground != leaving->hwnd) return;
-  auto usable = [leaving](const Window* w) {
-    return w && w != leaving && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) &&
-           !(w->style & WS_MINIMIZE) && IsTopLevel(w);
-  };
-  if (Window* o = Find(leaving->owner); usable(o)) {
-    Activate(o->hwnd, WA_ACTIVE, true);
-    return;
-  }
-  for (HWND k : Find(m.desktop)->children)
-    if (Window* w = Find(k); usable(w)) {
-      Activate(k, WA_ACTIVE, true);
-      return;
-    }
-  Activate(0, WA_ACTIVE, false);
+  // Its owner first, then the windows below it, then those from the top.
+  Window* to = nullptr;
+  if (Window* o = Find(leaving->owner); CanActivate(o) && o != leaving) to = o;
+  const std::vector<HWND> order = Find(m.desktop)->children;
+  const auto at = std::find(order.begin(), order.end(), leaving->hwnd);
+  for (auto it = at == order.end() ? at : at + 1; !to && it != order.end(); ++it)
+    if (Window* w = Find(*it); CanActivate(w) && w != leaving) to = w;
+  for (auto it = order.begin(); !to && it != at; ++it)
+    if (Window* w = Find(*it); CanActivate(w) && w != leaving) to = w;
+  if (to) Activate(to->hwnd, WA_ACTIVE, true);
+  else Activate(0, WA_ACTIVE, false);
 }
 
 }  // namespace session
@@ -92,8 +97,12 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     w->style &= ~WS_DISABLED;
     Call(w, WM_ENABLE, TRUE, 0);
   } else if (!enable && !wasDisabled) {
+    Call(w, WM_CANCELMODE, 0, 0);
+    if (!(w = Find(hwnd))) return FALSE;
     w->style |= WS_DISABLED;
+    // A disabled window holds neither the focus nor the mouse.
     if (const HWND f = FocusWindow(); f == hwnd || IsChild(hwnd, f)) ChangeFocus(0);
+    if (const HWND c = GetCapture(); c && (c == hwnd || IsChild(hwnd, c))) ReleaseCapture();
     if ((w = Find(hwnd))) Call(w, WM_ENABLE, FALSE, 0);
   }
   return wasDisabled ? TRUE : FALSE;
@@ -118,6 +127,7 @@ HWND SetActiveWindow(HWND hwnd) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
+  if (w->style & WS_DISABLED) return 0;  // a window must be enabled to be activated
   Activate(w->hwnd, WA_ACTIVE, true);
   return before;
 }
@@ -132,7 +142,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
   Window* w = Need(hwnd);
   if (!w) return FALSE;
   w = TopLevelOf(w);
-  if (!w || IsDesktop(w)) return FALSE;
+  if (!w || IsDesktop(w) || (w->style & WS_DISABLED)) return FALSE;
   Activate(w->hwnd, WA_ACTIVE, true);
   return TRUE;
 }

@@ -276,6 +276,9 @@ HWND SetFocus(HWND hwnd) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
+  // No focus inside a disabled or minimized window.
+  for (const Window* a = w; a && !IsDesktop(a); a = (a->style & WS_CHILD) ? Find(a->parent) : nullptr)
+    if (a->style & (WS_DISABLED | WS_MINIMIZE)) return 0;
   const HWND before = GetFocus();
   Window* top = TopLevelOf(w);
   if (top && !IsDesktop(top) && Windows().foreground != top->hwnd) Activate(top->hwnd, WA_ACTIVE, true);
