@@ -104,6 +104,10 @@ void Pump(Queues& s, DWORD tid) {
 
 std::vector<HWND> TopLevelWindows() { return Find(Windows().desktop)->children; }
 
+// A program's private messages (WM_USER up to the registered ones) mean
+// nothing to other windows: the platform broadcasts none of them.
+bool Broadcasts(UINT message) { return message < WM_USER || message >= 0xC000; }
+
 }  // namespace
 
 bool PostInput(DWORD tid, const MSG& msg) {
@@ -154,8 +158,9 @@ using namespace session;
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (Fails("SendMessageA")) return 0;
   if (hwnd == HWND_BROADCAST) {
-    for (HWND h : TopLevelWindows())
-      if (Window* w = Find(h)) Call(w, message, wParam, lParam);
+    if (Broadcasts(message))
+      for (HWND h : TopLevelWindows())
+        if (Window* w = Find(h)) Call(w, message, wParam, lParam);
     return 0;
   }
   Window* w = Need(hwnd);
@@ -167,8 +172,9 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (Fails("PostMessageA")) return FALSE;
   if (hwnd == 0) return Post(RunningThread(), 0, message, wParam, lParam) ? TRUE : FALSE;
   if (hwnd == HWND_BROADCAST) {
-    for (HWND h : TopLevelWindows())
-      if (Window* w = Find(h)) Post(w->tid, h, message, wParam, lParam);
+    if (Broadcasts(message))
+      for (HWND h : TopLevelWindows())
+        if (Window* w = Find(h)) Post(w->tid, h, message, wParam, lParam);
     return TRUE;
   }
   Window* w = Need(hwnd);

@@ -138,11 +138,13 @@ struct MSG {
 };
 
 // Calls the window's procedure now and returns its result; HWND_BROADCAST
-// sends to every top-level window. 0 with ERROR_INVALID_WINDOW_HANDLE for a
-// dead window.
+// sends to every top-level window, a message from WM_USER below 0xC000 (a
+// program's own) to none. 0 with ERROR_INVALID_WINDOW_HANDLE for a dead
+// window.
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues a message for the window's thread (hwnd 0: the calling thread;
-// HWND_BROADCAST: every top-level window).
+// HWND_BROADCAST: every top-level window, none for a program's own message,
+// as SendMessageA).
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessageA(DWORD tid, UINT message, WPARAM wParam, LPARAM lParam);
 // The next message of the calling thread for hwnd (0: any; -1: thread
