@@ -1,5 +1,6 @@
 #include "demo/KnackboxDemo.h"
 
+#include "components/DeskSets.h"
 #include "components/FoldMon.h"
 #include "components/WinEvent.h"
 #include "demo/HKMain.h"
@@ -18,6 +19,7 @@ void KnackboxDemo() {
   // The units, in the platform's order.
   kb::InitializeWinEvent();
   kb::InitializeFoldMon();
+  kb::InitializeDeskSets();
   vcl::InitApplication();
 
   vcl::Application->Initialize();

@@ -131,6 +131,10 @@ class TControl : public TComponent {
   // answers Enter or Escape by clicking itself.
   virtual bool DialogKey(Word key, TShiftState shift) { return false; }
 
+  // Paints the control again: its area (a windowed control's window, a
+  // graphic control's place in its parent) is due on the screen.
+  void Invalidate();
+
   // --- Messages. ---
   // Sends one message to this control and returns its result.
   win::LRESULT Perform(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);

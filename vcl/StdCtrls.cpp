@@ -19,6 +19,12 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
   SetTabStop(true);
 }
 
+void TButton::SetDefault(bool value) {
+  if (value == default_) return;
+  default_ = value;
+  Invalidate();
+}
+
 void TButton::Click() {
   if (modalResult_ != mrNone)
     if (TCustomForm* f = GetParentForm(this)) f->SetModalResult(modalResult_);
@@ -51,6 +57,7 @@ String TListBoxStrings::Get(Integer index) {
 void TListBoxStrings::Put(Integer index, const String& s) {
   if (index < 0 || index >= GetCount()) ListIndexError(index);
   rows_[static_cast<size_t>(index)] = s;
+  listBox_->Invalidate();
 }
 
 void TListBoxStrings::Insert(Integer index, const String& s) {
@@ -84,7 +91,11 @@ TListBox::TListBox(TComponent* owner) : TWinControl(owner), items_(new TListBoxS
 
 TListBox::~TListBox() { items_->Free(); }
 
-void TListBox::SetItemIndex(Integer value) { itemIndex_ = value >= 0 && value < items_->Count() ? value : -1; }
+void TListBox::SetItemIndex(Integer value) {
+  const Integer was = itemIndex_;
+  itemIndex_ = value >= 0 && value < items_->Count() ? value : -1;
+  if (itemIndex_ != was) Invalidate();
+}
 
 void TListBox::SetItemHeight(Integer value) {
   if (value <= 0) return;
@@ -105,7 +116,7 @@ void TListBox::SetBounds(Integer left, Integer top, Integer width, Integer heigh
 void TListBox::WMLButtonDownRow(TMessage& message) {
   const Integer y = static_cast<short>(win::HIWORD(static_cast<win::DWORD>(message.LParam)));
   const Integer row = (y - kFrame / 2) / itemHeight_;
-  if (y >= kFrame / 2 && row < items_->Count()) itemIndex_ = row;
+  if (y >= kFrame / 2 && row < items_->Count()) SetItemIndex(row);
   if (CanFocus()) SetFocus();
   TControl::WMLButtonDown(message);
 }
@@ -115,10 +126,10 @@ void TListBox::KeyDown(Word& key, TShiftState shift) {
   const Integer count = items_->Count();
   if (count == 0) return;
   if (key == win::VK_UP) {
-    itemIndex_ = itemIndex_ <= 0 ? 0 : itemIndex_ - 1;
+    SetItemIndex(itemIndex_ <= 0 ? 0 : itemIndex_ - 1);
     key = 0;
   } else if (key == win::VK_DOWN) {
-    itemIndex_ = itemIndex_ + 1 >= count ? count - 1 : itemIndex_ + 1;
+    SetItemIndex(itemIndex_ + 1 >= count ? count - 1 : itemIndex_ + 1);
     key = 0;
   }
 }

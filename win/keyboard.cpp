@@ -12,6 +12,7 @@
 #include "win/hotkey.h"
 #include "win/internal.h"
 #include "win/message.h"
+#include "win/screensaver.h"
 #include "win/window.h"
 #include "win/window_state.h"
 #include "win/winevent.h"
@@ -362,7 +363,10 @@ int GetKeyNameTextA(LONG lParam, char* buffer, int size) {
 
 namespace driver {
 
-void KeyDown(UINT vk) { session::SendKey(vk, false); }
+void KeyDown(UINT vk) {
+  if (session::ScreenSaverTakesInput()) return;
+  session::SendKey(vk, false);
+}
 void KeyUp(UINT vk) { session::SendKey(vk, true); }
 
 void PressKey(UINT vk, UINT modifiers) {
