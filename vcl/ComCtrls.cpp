@@ -68,6 +68,8 @@ namespace {
 void DeclareHotKey(TMetaClass& meta) {
   using T = THotKey;
   Publish<T>(meta)
+      .Property("Caption", &T::Caption, &T::SetCaption).Stored(false)  // the text of HotKey
+      .Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(false)  // it has its own colour
       .Property("HotKey", &T::HotKey, &T::SetHotKey).Default(0)
       .Property("InvalidKeys", &T::InvalidKeys, &T::SetInvalidKeys).Default(THKInvalidKeys{hcNone, hcShift})
       .Property("Modifiers", &T::Modifiers, &T::SetModifiers).Default(THKModifiers{hkAlt})

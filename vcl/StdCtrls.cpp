@@ -148,6 +148,7 @@ void DeclareButton(TMetaClass& meta) {
 void DeclareListBox(TMetaClass& meta) {
   using T = TListBox;
   Publish<T>(meta)
+      .Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(false)  // it has its own colour
       .Property("IntegralHeight", &T::IntegralHeight, &T::SetIntegralHeight).Default(false)
       .Property("ItemHeight", &T::ItemHeight, &T::SetItemHeight)
       .Property("Items", &T::Items, &T::SetItems)

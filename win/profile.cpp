@@ -236,10 +236,7 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
   std::string text;
   for (const Line& l : lines) text += l.text + l.end;
   std::string reason;
-  if (!WriteFileWhole(*host, text, &reason)) {
-    SetLastError(ERROR_WRITE_FAULT);
-    return FALSE;
-  }
+  if (!WriteFileWhole(*host, text, &reason)) return FALSE;
   NoteSetting("WritePrivateProfileString " + std::string(file) + " [" + section + "] " + (key ? key : "(section)") +
               (key && value ? std::string("=") + value : std::string(" removed")));
   return TRUE;

@@ -13,12 +13,10 @@
 // ']') are refused with ERROR_INVALID_PARAMETER: they would change the
 // file's other entries.
 #pragma once
+#include "win/error.h"
 #include "win/types.h"
 
 namespace win {
-
-inline constexpr DWORD ERROR_WRITE_FAULT = 29;
-inline constexpr DWORD ERROR_DISK_FULL = 112;
 
 // The value of key in section of the file, or def (null: "") with its
 // trailing spaces cut, copied into buffer (size bytes) with a terminating
@@ -29,7 +27,8 @@ inline constexpr DWORD ERROR_DISK_FULL = 112;
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* def, char* buffer, DWORD size,
                                const char* file);
 // Sets key in section to value; a null value removes the key, a null key the
-// whole section. FALSE with the last error when the file cannot be written.
+// whole section. FALSE with the last error when the file cannot be written
+// (win/atomicfile.h: ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ...).
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* file);
 
 }  // namespace win

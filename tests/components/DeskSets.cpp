@@ -203,6 +203,7 @@ TEST_F(DesktopSettings, WritingAColourSetsItOnceAndFiresInsideTheWrite) {
   writing = true;
   settings->SetSystemColor(15, 0x0F0F0F);
   EXPECT_EQ(settings->SystemColor(15), 0x0F0F0F);
+  settings->SetOnSysColorChange({});  // its handler's locals go now
 }
 
 TEST_F(DesktopSettings, RestoringSetsBackOnlyTheChangedColoursInOrder) {
@@ -220,6 +221,7 @@ TEST_F(DesktopSettings, RestoringSetsBackOnlyTheChangedColoursInOrder) {
   EXPECT_EQ(seen, (std::vector<std::vector<int>>{{20}, {}})) << "3 first, then 20";
   settings->RestoreDefaultColors();
   EXPECT_EQ(colourBroadcasts, 2) << "the second time, nothing";
+  settings->SetOnSysColorChange({});  // its handler's locals go now
 }
 
 TEST_F(DesktopSettings, DestructionPutsTheSnapshotBackUnlessTold) {
