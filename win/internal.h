@@ -10,6 +10,9 @@ namespace win::session {
 // message.cpp: queues input (keys, mouse) for a thread; FALSE when its queue is full.
 bool PostInput(DWORD tid, const MSG& msg);
 // message.cpp: the other programs' threads handle what was queued for them.
+// shellnotify.cpp: a posted message left its queue (what it carries may go
+// once the window takes its next one).
+void PostedMessageTaken(const MSG& msg);
 void RunOtherThreads();
 
 // winevent.cpp: delivers the events queued for thread tid's hooks.

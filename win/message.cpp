@@ -74,7 +74,10 @@ bool TakeFrom(Ring<MSG>& q, MSG* out, HWND filter, UINT first, UINT last, bool r
 // The next message of thread tid by the queue's order.
 bool Take(Queues& s, DWORD tid, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   Queue& q = tid == GuiThread() ? *s.gui : s.queues[tid];
-  if (TakeFrom(q.posted, out, filter, first, last, remove)) return true;
+  if (TakeFrom(q.posted, out, filter, first, last, remove)) {
+    if (remove) PostedMessageTaken(*out);
+    return true;
+  }
   if (TakeFrom(q.input, out, filter, first, last, remove)) {
     if (remove && out->message >= WM_KEYFIRST && out->message <= WM_KEYLAST) SyncKey(*out);
     return true;
