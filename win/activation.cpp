@@ -1,9 +1,11 @@
 #include "win/activation.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "win/error.h"
+#include "win/internal.h"
 #include "win/message.h"
 #include "win/mouse.h"
 #include "win/process.h"
@@ -33,7 +35,16 @@ bool Contains(const Window* top, HWND h) {
 
 }  // namespace
 
+// Runs the messages of one side of an activation: now when the side is the
+// calling thread's, else through that thread's queue, as the platform
+// delivers a foreground change made by another thread.
+void OnSide(DWORD tid, std::function<void()> messages) {
+  if (!tid || tid == RunningThread()) messages();
+  else SendLater(tid, std::move(messages));
+}
+
 void Activate(HWND hwnd, WORD how, bool raise) {
+  RunSentWork(RunningThread());  // what other threads left for the caller comes first
   auto& m = Windows();
   const HWND old = m.foreground;
   Window* nw = Find(hwnd);
@@ -45,23 +56,27 @@ void Activate(HWND hwnd, WORD how, bool raise) {
   Window* ow = Find(old);
   const DWORD oldPid = ow ? ow->pid : 0, oldTid = ow ? ow->tid : 0;
   const DWORD newPid = nw ? nw->pid : 0, newTid = nw ? nw->tid : 0;
-  if (ow) {
-    Call(ow, WM_NCACTIVATE, FALSE, 0);
-    if ((ow = Find(old)))
-      Call(ow, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (ow->style & WS_MINIMIZE) ? 1 : 0), static_cast<LPARAM>(hwnd));
-  }
-  if (oldPid && oldPid != newPid) TellApp(oldPid, false, newTid);
-  if (FocusWindow()) {
-    nw = Find(hwnd);
-    if (!nw || !Contains(nw, FocusWindow())) ChangeFocus(0);
-  }
+  OnSide(oldTid, [old, hwnd, oldPid, newPid, newTid] {
+    if (Window* w = Find(old)) Call(w, WM_NCACTIVATE, FALSE, 0);
+    if (Window* w = Find(old))
+      Call(w, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (w->style & WS_MINIMIZE) ? 1 : 0), static_cast<LPARAM>(hwnd));
+    if (oldPid && oldPid != newPid) TellApp(oldPid, false, newTid);
+    // The focus leaves with it, unless the new window has taken it already.
+    if (const HWND f = FocusWindow()) {
+      const Window* now = Find(Windows().foreground);
+      if (!now || !Contains(now, f)) ChangeFocus(0);
+    }
+  });
   if (!(nw = Find(hwnd)) || m.foreground != hwnd) return;
   if (raise) RaiseToTop(nw);
   NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, hwnd, OBJID_WINDOW, CHILDID_SELF);
-  if (newPid != oldPid) TellApp(newPid, true, oldTid);
-  if ((nw = Find(hwnd))) Call(nw, WM_NCACTIVATE, TRUE, 0);
-  if ((nw = Find(hwnd)))
-    Call(nw, WM_ACTIVATE, MAKEWPARAM(how, (nw->style & WS_MINIMIZE) ? 1 : 0), static_cast<LPARAM>(old));
+  OnSide(newTid, [hwnd, how, old, oldPid, newPid, oldTid] {
+    if (Windows().foreground != hwnd) return;  // activation moved on meanwhile
+    if (newPid != oldPid) TellApp(newPid, true, oldTid);
+    if (Window* w = Find(hwnd)) Call(w, WM_NCACTIVATE, TRUE, 0);
+    if (Window* w = Find(hwnd))
+      Call(w, WM_ACTIVATE, MAKEWPARAM(how, (w->style & WS_MINIMIZE) ? 1 : 0), static_cast<LPARAM>(old));
+  });
 }
 
 bool CanActivate(const Window* w) {

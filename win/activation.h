@@ -5,7 +5,9 @@
 // WM_NCACTIVATE and WM_ACTIVATE to the window left and the one reached
 // (WM_ACTIVATEAPP when the process changes), brings the new one to the top
 // and raises EVENT_SYSTEM_FOREGROUND; the default of WM_ACTIVATE gives the
-// window the keyboard focus.
+// window the keyboard focus. The messages of a window of another thread than
+// the caller's reach it through its queue, the next time it retrieves
+// messages, as sent messages.
 #pragma once
 #include "win/types.h"
 

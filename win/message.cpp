@@ -1,6 +1,8 @@
 #include "win/message.h"
 
+#include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "win/error.h"
 #include "win/internal.h"
@@ -15,6 +17,7 @@ namespace session {
 namespace {
 
 struct Queue {
+  std::vector<std::function<void()>> sent;  // what other threads left for this one, run when it retrieves
   Ring<MSG> posted;        // posted messages, oldest first
   Ring<MSG> input;         // keyboard and mouse input, oldest first
   bool quit = false;       // PostQuitMessage was called and WM_QUIT not yet retrieved
@@ -100,10 +103,12 @@ bool Post(DWORD tid, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
-// Delivers queued events and lets other threads run, for thread tid.
+// Delivers queued events and lets other threads run, for thread tid; then
+// runs what they left for it.
 void Pump(Queues& s, DWORD tid) {
   if (WinEventsPending(tid)) DeliverWinEvents(tid);
   if (tid == GuiThread() && (s.otherWork || OtherThreadsHaveEvents() || OtherThreadsHaveTimers())) RunOtherThreads();
+  RunSentWork(tid);
 }
 
 std::vector<HWND> TopLevelWindows() { return Find(Windows().desktop)->children; }
@@ -113,6 +118,29 @@ std::vector<HWND> TopLevelWindows() { return Find(Windows().desktop)->children; 
 bool Broadcasts(UINT message) { return message < WM_USER || message >= 0xC000; }
 
 }  // namespace
+
+void SendLater(DWORD tid, std::function<void()> work) {
+  if (!ThreadAlive(tid)) return;
+  QueueOf(tid).sent.push_back(std::move(work));
+}
+
+bool RunSentWork(DWORD tid) {
+  bool any = false;
+  // Each piece may leave more: taken one at a time, in order, bounded.
+  for (size_t n = 0; n < kQueueLimit; ++n) {
+    auto& s = State();
+    auto it = s.queues.find(tid);
+    Queue* q = tid == GuiThread() ? s.gui : (it == s.queues.end() ? nullptr : &it->second);
+    if (!q || q->sent.empty()) break;
+    std::function<void()> work = std::move(q->sent.front());
+    q->sent.erase(q->sent.begin());
+    ThreadScope scope(tid);
+    work();
+    any = true;
+    if (!Running()) break;
+  }
+  return any;
+}
 
 bool PostInput(DWORD tid, const MSG& msg) {
   Queue& q = QueueOf(tid);
@@ -138,6 +166,8 @@ void RunOtherThreads() {
     for (DWORD tid : LiveThreads()) {
       if (tid == gui || !ThreadAlive(tid)) continue;
       ThreadScope scope(tid);
+      if (RunSentWork(tid)) any = true;
+      if (!ThreadAlive(tid)) continue;
       if (WinEventsPending(tid)) {
         DeliverWinEvents(tid);
         any = true;

@@ -114,4 +114,36 @@ TEST_F(Activation, TheWindowActivatedNextWhenTheActiveOneGoes) {
   }
 }
 
+// Another program takes the foreground: the program's window hears of it
+// through its queue, when its thread next retrieves messages, in the
+// platform's order.
+TEST_F(Activation, AForegroundChangeByAnotherThreadArrivesThroughTheQueue) {
+  const HWND mine = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const auto other = driver::StartProgram("other.exe");
+  const HWND foreign = driver::CreateWindow({.tid = other.tid, .style = WS_POPUP});
+  Pump();
+  ASSERT_EQ(GetFocus(), mine);
+  log.Clear();
+  bool done = false;
+  driver::RunAs(other.tid, [&] {
+    ShowWindow(foreign, SW_SHOWNA);
+    done = SetForegroundWindow(foreign) != FALSE;
+  });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(GetForegroundWindow(), foreign);
+  log.Check(mine, {}, "nothing before the program's thread retrieves messages");
+  Pump();
+  const Expected deactivated[] = {{WM_NCACTIVATE, kSent | kWParam, FALSE},
+                                  {WM_ACTIVATE, kSent | kWParam | kLParam, WA_INACTIVE, static_cast<LPARAM>(foreign)},
+                                  {WM_ACTIVATEAPP, kSent | kWParam, FALSE},
+                                  {WM_KILLFOCUS, kSent}};
+  log.Check(mine, deactivated, "deactivated through the queue", true);
+
+  // The program takes it back itself: its own messages come at once.
+  SetForegroundWindow(mine);
+  const Expected activated[] = {{WM_ACTIVATEAPP, kSent | kWParam, TRUE}, {WM_NCACTIVATE, kSent | kWParam, TRUE},
+                                {WM_ACTIVATE, kSent | kWParam, WA_ACTIVE}, {WM_SETFOCUS, kSent}};
+  log.Check(mine, activated, "activated by its own call", true);
+}
+
 }  // namespace
