@@ -108,6 +108,8 @@ BOOL SetScreenSaveActive(UINT on, UINT flags) {
 
 }  // namespace
 
+void ApplyStoredWallpaper() { SetDeskWallpaper(nullptr, 0); }
+
 void NoteSetting(std::string entry) { Get<SettingsLog>().lines.push_back(std::move(entry)); }
 
 std::optional<std::string> ReadHostFile(const std::string& path, std::uintmax_t limit) {

@@ -46,6 +46,10 @@ namespace session {
 // (driver::SettingsRecord reads it).
 void NoteSetting(std::string entry);
 
+// Shows the wallpaper the registry names, as SPI_SETDESKWALLPAPER with a
+// null file does, without telling anyone or recording it.
+void ApplyStoredWallpaper();
+
 // The whole of a host file; nothing, with errno set, when it cannot be read
 // or is larger than limit bytes (EFBIG).
 std::optional<std::string> ReadHostFile(const std::string& path, std::uintmax_t limit);
