@@ -72,6 +72,32 @@ std::map<String, TClass, NoCaseLess>& Registry() {
 
 }  // namespace
 
+namespace {
+struct Note {
+  TClass (*staticClass)();
+  const char* file;
+};
+// What KB_IMPLEMENT_CLASS noted; lives as long as the program.
+std::vector<Note>& Notes() {
+  static auto* notes = new std::vector<Note>();
+  return *notes;
+}
+}  // namespace
+
+bool detail::NoteClass(TClass (*staticClass)(), const char* file) {
+  Notes().push_back({staticClass, file});
+  return true;
+}
+
+std::vector<TClassSource> ProgramClasses() {
+  std::vector<TClassSource> list;
+  for (const Note& n : Notes()) list.push_back({n.staticClass(), n.file});
+  std::sort(list.begin(), list.end(), [](const TClassSource& a, const TClassSource& b) {
+    return NoCaseLess()(a.cls->name, b.cls->name);
+  });
+  return list;
+}
+
 bool detail::SameName(std::string_view a, std::string_view b) { return win::SameAscii(a, b); }
 
 void RegisterClass(TClass cls) {

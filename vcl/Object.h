@@ -145,7 +145,22 @@ void UnRegisterClass(TClass cls);
 TClass GetClass(std::string_view name);   // nullptr when not registered
 TClass FindClass(std::string_view name);  // raises EClassNotFound when not registered
 
+// Every class the program holds, as KB_IMPLEMENT_CLASS noted it: its
+// metaclass and the source file that implements it, ordered by class name.
+// Listing them makes their metaclasses. For tools and tests that walk every
+// class (the form round-trip tests); the class registry is RegisterClass's.
+struct TClassSource {
+  TClass cls;
+  const char* file;
+};
+std::vector<TClassSource> ProgramClasses();
+
 namespace detail {
+// Notes a class for ProgramClasses: its metaclass accessor, which is not
+// called until the list is asked for, so the order of these notes at the
+// program's start does not matter.
+bool NoteClass(TClass (*staticClass)(), const char* file);
+
 // Names of classes, properties, methods and components compare without regard
 // to the case of ASCII letters.
 bool SameName(std::string_view a, std::string_view b);
@@ -196,4 +211,5 @@ constexpr TMetaClass::Factory FactoryFor() {
                                             return nullptr;                                \
                                         }(static_cast<Self*>(nullptr))));                 \
     return &meta;                                                                  \
-  }
+  }                                                                                \
+  [[maybe_unused]] static const bool kb_noted_##Self = ::vcl::detail::NoteClass(&Self::StaticClass, __FILE__);

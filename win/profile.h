@@ -13,6 +13,7 @@
 // ']') are refused with ERROR_INVALID_PARAMETER: they would change the
 // file's other entries.
 #pragma once
+#include "win/error.h"
 #include "win/types.h"
 
 namespace win {
