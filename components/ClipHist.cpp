@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "vcl/Application.h"
 #include "vcl/Clipboard.h"
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
@@ -76,14 +75,13 @@ KB_IMPLEMENT_CLASS(TClipboardHistory, DeclareClipboardHistory)
 
 void TClipboardHost::BeforeDestruction() {
   Stop();  // before the window goes
-  TWinControl::BeforeDestruction();
+  THostWindow::BeforeDestruction();
 }
 
 bool TClipboardHost::Run() {
-  SetParent(Application ? Application->MainForm() : nullptr);
+  FollowMainForm();
   if (FJoined) Stop();
-  HandleNeeded();
-  const win::HWND h = Handle();
+  const win::HWND h = HostHandle();
   // The first notification arrives before the call returns, while there is
   // no next viewer yet to pass it on to.
   win::SetLastError(win::ERROR_SUCCESS);
@@ -158,9 +156,8 @@ void THistoryList::Clear() {
 // TCustomClipboardHistory
 
 TCustomClipboardHistory::TCustomClipboardHistory(TComponent* owner)
-    : TComponent(owner), FHost(nullptr), FHistory(new THistoryList()) {
-  FHost = new TClipboardHost(this);
-  FHost->SetVisible(false);
+    : TComponent(owner), FHistory(new THistoryList()) {
+  FHost.Make(this);
 }
 
 TCustomClipboardHistory::~TCustomClipboardHistory() {
@@ -170,11 +167,9 @@ TCustomClipboardHistory::~TCustomClipboardHistory() {
 
 void TCustomClipboardHistory::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  // The host goes with its parent when that goes first.
-  if (operation == opRemove && component == FHost) {
-    FHost = nullptr;
-    FActive = false;
-  }
+  // The host goes with its parent when that goes first (its link forgets
+  // it), and the chain lost its window with it.
+  if (operation == opRemove && !FHost) FActive = false;
 }
 
 void TCustomClipboardHistory::SetActive(bool value) {
