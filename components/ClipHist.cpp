@@ -7,6 +7,7 @@
 #include "vcl/Exception.h"
 #include "vcl/FileStream.h"
 #include "vcl/Messages.h"
+#include "vcl/SafeSave.h"
 #include "vcl/TypInfo.h"
 #include "win/clipboard.h"
 #include "win/error.h"
@@ -230,8 +231,8 @@ void TCustomClipboardHistory::LoadFromStream(TStream* stream) {
 }
 
 void TCustomClipboardHistory::SaveToFile(const String& fileName) {
-  const TOwned<TFileStream> f(new TFileStream(fileName, fmCreate));
-  SaveToStream(f.get());
+  // Made whole in memory, then put in place: a failed save keeps the old file.
+  SaveFileSafely(fileName, [this](TStream& s) { SaveToStream(&s); });
 }
 
 void TCustomClipboardHistory::LoadFromFile(const String& fileName) {

@@ -140,8 +140,10 @@ class TCustomClipboardHistory : public TComponent {
   // replaces the history and fires no event.
   void SaveToStream(TStream* stream);
   void LoadFromStream(TStream* stream);
-  // The same through a file: created anew (EFCreateError), or opened for
-  // reading (EFOpenError, the history unchanged).
+  // The same through a file. Saving replaces the file whole (vcl/SafeSave.h):
+  // when it fails (EFCreateError naming the file and the system's reason)
+  // the old file is as it was. Loading opens it for reading (EFOpenError,
+  // the history unchanged).
   void SaveToFile(const String& fileName);
   void LoadFromFile(const String& fileName);
 
