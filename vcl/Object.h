@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,17 @@ struct TMethodInfo;  // vcl/TypInfo.h
 struct TFieldInfo;   // vcl/TypInfo.h
 using TClass = const TMetaClass*;
 
+class TComponent;  // vcl/Component.h
+
+namespace detail {
+// Whether a class's Notification (the member pointer that names it, or
+// nullptr for a class that has none) is its own or one of its bases', not
+// TComponent's: an owner needs to tell only such components what comes and goes.
+template <class C, class R, class... A>
+constexpr bool OwnNotification(R (C::*)(A...)) { return !std::is_same_v<C, TComponent>; }
+constexpr bool OwnNotification(std::nullptr_t) { return false; }
+}  // namespace detail
+
 // The metaclass. One static instance per class, made on first use.
 struct TMetaClass {
   using Factory = TObject* (*)(TObject* arg);
@@ -35,10 +47,13 @@ struct TMetaClass {
   std::vector<const TPropInfo*> props;      // published properties declared by this class, in order
   std::vector<const TMethodInfo*> methods;  // published methods declared by this class
   std::vector<const TFieldInfo*> fields;    // published component fields declared by this class
+  const std::type_info* type = nullptr;     // the C++ class it describes
+  bool ownNotification = false;             // the class or a base below TComponent overrides TComponent::Notification
 
   // Declare fills the tables (see Publish in vcl/TypInfo.h); the metaclass
   // owns what it puts there.
-  TMetaClass(std::string_view n, TClass p, Factory f, Declare declare);
+  TMetaClass(std::string_view n, TClass p, Factory f, Declare declare, const std::type_info* t = nullptr,
+             bool notification = false);
   ~TMetaClass();
   TMetaClass(const TMetaClass&) = delete;
   TMetaClass& operator=(const TMetaClass&) = delete;
@@ -77,15 +92,14 @@ class TObject {
 // Makes a T with new and completes it as the virtual constructor does
 // (AfterConstruction: a form reads its resource there); when that raises,
 // the object is freed again and the exception passes on.
+// Completes obj as the virtual constructor does: AfterConstruction, and when
+// that raises, obj is freed and the exception passes on.
+void CompleteConstruction(TObject* obj);
+
 template <class T, class... A>
 T* New(A&&... args) {
   T* obj = new T(std::forward<A>(args)...);
-  try {
-    obj->AfterConstruction();
-  } catch (...) {
-    obj->Free();
-    throw;
-  }
+  CompleteConstruction(obj);
   return obj;
 }
 
@@ -186,10 +200,16 @@ constexpr TMetaClass::Factory FactoryFor() {
 // In the source file: defines the metaclass. Declare is a function
 // void(TMetaClass&) that publishes the class's properties and methods, or
 // nullptr.
-#define KB_IMPLEMENT_CLASS(Self, Declare)                                          \
-  ::vcl::TClass Self::StaticClass() {                                              \
-    static const ::vcl::TMetaClass meta(#Self, Self::inherited::StaticClass(),     \
-                                        ::vcl::detail::FactoryFor<Self>(), Declare); \
+#define KB_IMPLEMENT_CLASS(Self, Declare)                                                   \
+  ::vcl::TClass Self::StaticClass() {                                                       \
+    static const ::vcl::TMetaClass meta(#Self, Self::inherited::StaticClass(),              \
+                                        ::vcl::detail::FactoryFor<Self>(), Declare, &typeid(Self), \
+                                        ::vcl::detail::OwnNotification([]<class T>(T*) {  \
+                                          if constexpr (requires { &T::Notification; })    \
+                                            return &T::Notification;                       \
+                                          else                                             \
+                                            return nullptr;                                \
+                                        }(static_cast<Self*>(nullptr))));                 \
     return &meta;                                                                  \
   }                                                                                \
   [[maybe_unused]] static const bool kb_noted_##Self = ::vcl::detail::NoteClass(&Self::StaticClass, __FILE__);

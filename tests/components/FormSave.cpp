@@ -330,7 +330,7 @@ TEST_F(FormSaveTest, AFailedSaveKeepsTheOldFileAndPutsTheSaverBack) {
     saver_->SaveToDFM("C:\\no such folder\\form.dfm");
     ADD_FAILURE() << "no error";
   } catch (const vcl::EFCreateError& e) {
-    EXPECT_EQ(e.Message().rfind("Cannot create file C:\\no such folder\\form.dfm", 0), 0u) << e.Message();
+    EXPECT_EQ(e.Message(), "Cannot create file \"C:\\no such folder\\form.dfm\". No such file or directory");
   }
 }
 
