@@ -231,6 +231,18 @@ TEST_F(FormSaveTest, LoadingIntoTheLiveFormGivesTakenNamesNewOnes) {
   EXPECT_EQ(Text(), original_);
 }
 
+TEST_F(FormSaveTest, TheFormTakesTheStoredNameUnlessAnotherFormBearsIt) {
+  auto* other = vcl::New<vcl::TForm>(vcl::Application, vcl::CreateNew);
+  other->SetName("frmOther");
+  for (const char* stored : {"frmFree", "frmOther"}) {
+    std::ofstream(dir_ + "form.dfm", std::ios::binary | std::ios::trunc)
+        << "object " << stored << ": TfrmSample\r\nend\r\n";
+    saver_->LoadFromDFM("C:\\form.dfm");
+  }
+  EXPECT_EQ(form_->Name(), "frmOther_1");
+  EXPECT_EQ(other->Name(), "frmOther");
+}
+
 TEST_F(FormSaveTest, OneComponentReadBackIntoItselfKeepsItsNameAndGainsItsChildrenAnew) {
   saver_->SaveComponentToFile("C:\\panel.txt", form_->pnlTop);
   const std::string file = ReadHostFile(dir_ + "panel.txt");
@@ -451,6 +463,11 @@ TEST_F(FormSaveTest, DamagedFilesGoToOnReadErrorOrFailAsAWhole) {
        "EReadError: Invalid stream format: no RCDATA resource header at offset 0", "cmpFormSaver", "cmpFormSaver"},
       {"truncated binary", dfBinary, false, [](const std::string& s) { return s.substr(0, s.size() / 2); }, {},
        "EReadError: Stream read error: unexpected end of stream at offset 343", "cmpFormSaver", "cmpFormSaver"},
+      {"name that is no identifier", dfBinary, false,
+       [](const std::string& s) { return Replace(s, "\x05" "btnOK", "\x05" "1tnOK"); },
+       {"Error reading 1tnOK: '1tnOK' is not a valid component name"},
+       "EReadError: Error reading 1tnOK: '1tnOK' is not a valid component name",
+       "pnlTop lblName  lsbNames cmpHotKeys cmpFormSaver", "cmpFormSaver"},
       {"wrong signature", dfBinary, false, [](const std::string& s) { return Replace(s, "TPF0", "TPF1"); }, {},
        "EReadError: Invalid stream format: no TPF0 signature at offset 0", "cmpFormSaver", "cmpFormSaver"},
   };
