@@ -55,7 +55,7 @@ class OutOfForm {
   TComponent* form_;
 };
 
-// The whole of a memory stream as text for a conversion's output.
+// Back to the start of a stream just written, for the next step to read.
 void Rewind(TStream& s) { s.SetPosition(0); }
 
 }  // namespace
@@ -126,7 +126,6 @@ void TCustomFormSaver::SaveToDFM(const String& fileName) {
   vcl::SaveFileSafely(fileName, [&](TStream& file) {
     TMemoryStream image;
     {
-      Home home(this, root);
       OutOfForm out(this, root);
       vcl::TWriter writer(&image, 1024);
       vcl::As<vcl::TCustomForm>(root)->SetActiveControl(nullptr);
@@ -244,7 +243,6 @@ TComponent* TCustomFormSaver::LoadComponentFromFile(const String& fileName, TCom
 void TCustomFormSaver::SaveToStream(TStream* stream) {
   TComponent* form = Owner();
   if (!form) return;
-  Home home(this, form);
   OutOfForm out(this, form);
   SaveComponent(stream, form, form);
 }
@@ -261,7 +259,6 @@ void TCustomFormSaver::SaveToFile(const String& fileName) {
   TComponent* form = Owner();
   if (!form) return;
   vcl::SaveFileSafely(fileName, [&](TStream& file) {
-    Home home(this, form);
     OutOfForm out(this, form);
     SaveComponent(&file, form, form);
   });

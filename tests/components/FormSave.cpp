@@ -346,6 +346,15 @@ TEST_F(FormSaveTest, AFailedSaveKeepsTheOldFileAndPutsTheSaverBack) {
   }
 }
 
+TEST_F(FormSaveTest, SaveToDFMLeavesTheFormWithoutAnActiveControl) {
+  form_->SetActiveControl(form_->btnOK);
+  TMemoryStream m;
+  saver_->SaveToStream(&m);
+  EXPECT_EQ(form_->ActiveControl(), form_->btnOK) << "the stream saves leave it";
+  saver_->SaveToDFM("C:\\form.dfm");
+  EXPECT_EQ(form_->ActiveControl(), nullptr);
+}
+
 TEST_F(FormSaveTest, TheSaverIsOutOfItsFormWhileItReads) {
   saver_->SaveToDFM("C:\\form.dfm");
   std::string seen;
