@@ -219,25 +219,33 @@ TComponent* TCustomFormSaver::LoadComponent(TStream* stream, TComponent* compone
   return result;
 }
 
+// The writer's root: the saver's form; a saver on no form writes the
+// component as a root of its own.
+TComponent* TCustomFormSaver::WriteRoot(TComponent* component) const { return Owner() ? Owner() : component; }
+
+// The reader's root: the component's owner; a component without one is a
+// root itself, so that what is read into it has an owner.
+TComponent* TCustomFormSaver::ReadRoot(TComponent* component) { return component->Owner() ? component->Owner() : component; }
+
 void TCustomFormSaver::SaveComponentToStream(TStream* stream, TComponent* component) {
   if (!component) return;
-  SaveComponent(stream, component, Owner());
+  SaveComponent(stream, component, WriteRoot(component));
 }
 
 TComponent* TCustomFormSaver::LoadComponentFromStream(TStream* stream, TComponent* component) {
   if (!component) return nullptr;
-  return LoadComponent(stream, component, component->Owner());
+  return LoadComponent(stream, component, ReadRoot(component));
 }
 
 void TCustomFormSaver::SaveComponentToFile(const String& fileName, TComponent* component) {
   if (!component) return;
-  vcl::SaveFileSafely(fileName, [&](TStream& file) { SaveComponent(&file, component, Owner()); });
+  vcl::SaveFileSafely(fileName, [&](TStream& file) { SaveComponent(&file, component, WriteRoot(component)); });
 }
 
 TComponent* TCustomFormSaver::LoadComponentFromFile(const String& fileName, TComponent* component) {
   if (!component) return nullptr;
   vcl::TFileStream file(fileName, vcl::fmOpenRead | vcl::fmShareDenyWrite);
-  return LoadComponent(&file, component, component->Owner());
+  return LoadComponent(&file, component, ReadRoot(component));
 }
 
 void TCustomFormSaver::SaveToStream(TStream* stream) {

@@ -304,6 +304,24 @@ TEST_F(FormSaveTest, WithoutAFormOwner) {
   EXPECT_EQ(m.Size(), 0);
   lone->Free();
 
+  // A form without an owner, saved by a saver on no form, read into
+  // another: what is read belongs to the form read into.
+  auto* loneForm = vcl::New<vcl::TForm>(nullptr, vcl::CreateNew);
+  Make<vcl::TButton>(loneForm, "btnLone", loneForm)->SetCaption("lone");
+  auto* lone2 = vcl::New<TFormSaver>(nullptr);
+  TMemoryStream image;
+  lone2->SaveComponentToStream(&image, loneForm);
+  auto* into = vcl::New<vcl::TForm>(nullptr, vcl::CreateNew);
+  image.SetPosition(0);
+  lone2->LoadComponentFromStream(&image, into);
+  auto* btn = vcl::As<vcl::TButton>(into->FindComponent("btnLone"));
+  ASSERT_NE(btn, nullptr);
+  EXPECT_EQ(btn->Parent(), into);
+  EXPECT_EQ(btn->Caption(), "lone");
+  into->Free();
+  loneForm->Free();
+  lone2->Free();
+
   // An owner that is no form: an invalid cast before anything is freed or written.
   auto* holder = vcl::New<TComponent>(nullptr);
   auto* saver = Make<TFormSaver>(holder, "cmpSaver");
