@@ -1,10 +1,11 @@
 #include "demo/KnackboxDemo.h"
 
-#include "components/FoldMon.h"
-#include "components/WinEvent.h"
 #include <functional>
 #include <vector>
 
+#include "components/DeskSets.h"
+#include "components/FoldMon.h"
+#include "components/WinEvent.h"
 #include "demo/FSMain.h"
 #include "demo/HKMain.h"
 #include "demo/KnackboxMain.h"
@@ -36,6 +37,7 @@ void KnackboxDemo() {
   // The units, in the platform's order.
   kb::InitializeWinEvent();
   kb::InitializeFoldMon();
+  kb::InitializeDeskSets();
   vcl::InitApplication();
 
   vcl::Application->Initialize();

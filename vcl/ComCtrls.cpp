@@ -75,6 +75,8 @@ namespace {
 void DeclareHotKey(TMetaClass& meta) {
   using T = THotKey;
   Publish<T>(meta)
+      .Property("Caption", &T::Caption, &T::SetCaption).Stored(false)  // the text of HotKey
+      .Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(false)  // it has its own colour
       .Property("HotKey", &T::HotKey, &T::SetHotKey).Default(0)
       .Property("InvalidKeys", &T::InvalidKeys, &T::SetInvalidKeys).Default(THKInvalidKeys{hcNone, hcShift})
       .Property("Modifiers", &T::Modifiers, &T::SetModifiers).Default(THKModifiers{hkAlt})
@@ -103,17 +105,15 @@ KB_IMPLEMENT_CLASS(TPageControl, DeclarePageControl)
 
 // --- TTabSheet ---
 
-TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
-  SetAlign(alClient);
-  SetColor(clBtnFace);
-  SetParentColor(true);
-}
+TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {}
 
 TTabSheet::~TTabSheet() {
   if (pageControl_) pageControl_->RemovePage(this);
 }
 
-void TTabSheet::SetPageControl(TPageControl* const& value) { SetParent(value); }
+void TTabSheet::SetPageControl(TPageControl* const& value) {
+  if (value != pageControl_) SetParent(value);
+}
 
 Integer TTabSheet::PageIndex() const {
   if (!pageControl_) return -1;
@@ -144,8 +144,6 @@ constexpr Integer kTabHeight = 20;
 TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 289, 193);
   SetTabStop(true);
-  SetColor(clBtnFace);
-  SetParentColor(true);
 }
 
 TPageControl::~TPageControl() {
@@ -161,6 +159,7 @@ TTabSheet* TPageControl::Pages(Integer index) const {
 
 void TPageControl::InsertPage(TTabSheet* page) {
   pages_.push_back(page);
+  LayoutPages();
   if (!activePage_) activePage_ = page;
   else page->SetVisible(false);
   Invalidate();
@@ -201,7 +200,7 @@ TRect TPageControl::TabRect(Integer index) {
   std::vector<Integer> widths;
   Integer total = 0;
   for (TTabSheet* p : pages_) {
-    widths.push_back(MeasureText(p->Caption(), Font()).cx + 10);
+    widths.push_back(PaintTextExtent(p->Caption(), Font(), win::DT_NOPREFIX).cx + 10);
     total += widths.back();
   }
   const Integer room = std::max<Integer>(Width() - 6, 1);
@@ -221,8 +220,20 @@ void TPageControl::AlignControls(TRect& rect) {
   TWinControl::AlignControls(rect);
 }
 
+void TPageControl::SetBounds(Integer left, Integer top, Integer width, Integer height) {
+  TWinControl::SetBounds(left, top, width, height);
+  LayoutPages();
+}
+
+void TPageControl::LayoutPages() {
+  if (ComponentState().Contains(csLoading)) return;
+  const TRect d = DisplayRect();
+  for (TTabSheet* p : pages_) p->SetBounds(d.Left, d.Top, d.Width(), d.Height());
+}
+
 void TPageControl::Loaded() {
   TWinControl::Loaded();
+  LayoutPages();
   SetActivePage(activePage_ ? activePage_ : pages_.empty() ? nullptr : pages_.front());
 }
 

@@ -14,11 +14,7 @@ TBevel::TBevel(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 50,
 
 // --- TPanel ---
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
-  SetBounds(0, 0, 185, 41);
-  SetColor(clBtnFace);
-  SetParentColor(true);
-}
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
 
 void TPanel::SetBevelOuter(TPanelBevel value) {
   bevelOuter_ = value;

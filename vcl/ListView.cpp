@@ -25,6 +25,7 @@ void DeclareListView(TMetaClass& meta) {
   Publish<T>(meta)
       .Property("Columns", &T::Columns, &T::SetColumns)
       .Property("HideSelection", &T::HideSelection, &T::SetHideSelection).Default(true)
+      .Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(false)  // it has its own colour
       .Property("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false)
       .Property("RowSelect", &T::RowSelect, &T::SetRowSelect).Default(false)
       .Property("SmallImages", &T::SmallImages, &T::SetSmallImages)

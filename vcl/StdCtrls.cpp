@@ -23,6 +23,12 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
   SetTabStop(true);
 }
 
+void TButton::SetDefault(bool value) {
+  if (value == default_) return;
+  default_ = value;
+  Invalidate();
+}
+
 void TButton::Click() {
   if (modalResult_ != mrNone)
     if (TCustomForm* f = GetParentForm(this)) f->SetModalResult(modalResult_);
@@ -55,6 +61,7 @@ String TListBoxStrings::Get(Integer index) {
 void TListBoxStrings::Put(Integer index, const String& s) {
   if (index < 0 || index >= GetCount()) ListIndexError(index);
   rows_[static_cast<size_t>(index)] = s;
+  listBox_->Invalidate();
 }
 
 void TListBoxStrings::Insert(Integer index, const String& s) {
@@ -88,7 +95,11 @@ TListBox::TListBox(TComponent* owner) : TWinControl(owner), items_(new TListBoxS
 
 TListBox::~TListBox() { items_->Free(); }
 
-void TListBox::SetItemIndex(Integer value) { itemIndex_ = value >= 0 && value < items_->Count() ? value : -1; }
+void TListBox::SetItemIndex(Integer value) {
+  const Integer was = itemIndex_;
+  itemIndex_ = value >= 0 && value < items_->Count() ? value : -1;
+  if (itemIndex_ != was) Invalidate();
+}
 
 void TListBox::SetItemHeight(Integer value) {
   if (value <= 0) return;
@@ -109,7 +120,7 @@ void TListBox::SetBounds(Integer left, Integer top, Integer width, Integer heigh
 void TListBox::WMLButtonDownRow(TMessage& message) {
   const Integer y = static_cast<short>(win::HIWORD(static_cast<win::DWORD>(message.LParam)));
   const Integer row = (y - kFrame / 2) / itemHeight_;
-  if (y >= kFrame / 2 && row < items_->Count()) itemIndex_ = row;
+  if (y >= kFrame / 2 && row < items_->Count()) SetItemIndex(row);
   if (CanFocus()) SetFocus();
   TControl::WMLButtonDown(message);
 }
@@ -119,10 +130,10 @@ void TListBox::KeyDown(Word& key, TShiftState shift) {
   const Integer count = items_->Count();
   if (count == 0) return;
   if (key == win::VK_UP) {
-    itemIndex_ = itemIndex_ <= 0 ? 0 : itemIndex_ - 1;
+    SetItemIndex(itemIndex_ <= 0 ? 0 : itemIndex_ - 1);
     key = 0;
   } else if (key == win::VK_DOWN) {
-    itemIndex_ = itemIndex_ + 1 >= count ? count - 1 : itemIndex_ + 1;
+    SetItemIndex(itemIndex_ + 1 >= count ? count - 1 : itemIndex_ + 1);
     key = 0;
   }
 }
@@ -141,6 +152,7 @@ void DeclareButton(TMetaClass& meta) {
 void DeclareListBox(TMetaClass& meta) {
   using T = TListBox;
   Publish<T>(meta)
+      .Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(false)  // it has its own colour
       .Property("IntegralHeight", &T::IntegralHeight, &T::SetIntegralHeight).Default(false)
       .Property("ItemHeight", &T::ItemHeight, &T::SetItemHeight)
       .Property("Items", &T::Items, &T::SetItems)
@@ -156,6 +168,7 @@ void DeclareLabel(TMetaClass& meta) {
 void DeclareCustomEdit(TMetaClass& meta) {
   using T = TCustomEdit;
   Publish<T>(meta)
+      .Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(false)  // it has its own colour
       .Property("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false)
       .Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true)
       .Property("Text", &T::Text, &T::SetText)
@@ -235,7 +248,7 @@ void TGroupBox::Paint() {
   PaintFrame({frame.Left, frame.Top, frame.Right - 1, frame.Bottom - 1}, SysColor(win::COLOR_BTNSHADOW));
   PaintFrame({frame.Left + 1, frame.Top + 1, frame.Right, frame.Bottom}, SysColor(win::COLOR_BTNHIGHLIGHT));
   if (Caption().empty()) return;
-  const Integer w = MeasureText(Caption(), Font()).cx;
+  const Integer w = PaintTextExtent(Caption(), Font(), win::DT_NOPREFIX).cx;
   PaintFill({6, 0, 6 + w + 4, h}, ColorToRGB(Color()));
   BoxCaption(Caption(), {8, 0, 8 + w + 2, h}, Font(), Enabled());
 }
@@ -245,7 +258,7 @@ void TEdit::Paint() {
   const TRect r{4, 0, Width() - 3, Height()};
   PaintText(Text(), r, Font(), Enabled() ? ColorToRGB(Font()->Color()) : SysColor(win::COLOR_GRAYTEXT), kLine);
   if (Focused()) {
-    const Integer x = std::min<Integer>(r.Left + MeasureText(Text(), Font()).cx, r.Right - 1);
+    const Integer x = std::min<Integer>(r.Left + PaintTextExtent(Text(), Font(), win::DT_NOPREFIX).cx, r.Right - 1);
     PaintFill({x, 3, x + 1, Height() - 3}, ColorToRGB(Font()->Color()));
   }
 }
@@ -265,7 +278,7 @@ void TMemo::Paint() {
   if (Focused() && !ReadOnly()) {
     const Integer last = std::max<Integer>(count - 1, 0);
     const Integer cy = 2 + (last - topLine_) * lineHeight;
-    const Integer cx = std::min<Integer>(4 + (count ? MeasureText(rows.back(), Font()).cx : 0), right - 1);
+    const Integer cx = std::min<Integer>(4 + (count ? PaintTextExtent(rows.back(), Font(), win::DT_NOPREFIX).cx : 0), right - 1);
     if (cy >= 2 && cy < Height() - 2) PaintFill({cx, cy, cx + 1, std::min<Integer>(cy + lineHeight, Height() - 2)}, ink);
   }
   if (vertical) {
@@ -296,7 +309,7 @@ void TCheckBox::Paint() {
     }
   }
   BoxCaption(Caption(), {box + 4, 0, Width(), Height()}, Font(), Enabled());
-  if (Focused()) PaintFrame({box + 2, 1, std::min<Integer>(Width(), box + 8 + MeasureText(Caption(), Font()).cx), Height() - 1}, SysColor(win::COLOR_BTNSHADOW));
+  if (Focused()) PaintFrame({box + 2, 1, std::min<Integer>(Width(), box + 8 + PaintTextExtent(Caption(), Font(), win::DT_NOPREFIX).cx), Height() - 1}, SysColor(win::COLOR_BTNSHADOW));
 }
 
 void TRadioButton::Paint() {
@@ -462,14 +475,14 @@ std::vector<String> TMemo::Rows() {
     String line = lines_->Strings(i);
     for (char& c : line)
       if (c == '\t') c = ' ';
-    if (!wrap || room <= 0 || MeasureText(line, Font()).cx <= room) {
+    if (!wrap || room <= 0 || PaintTextExtent(line, Font(), win::DT_NOPREFIX).cx <= room) {
       rows.push_back(line);
       continue;
     }
     // Break before the last blank that still fits; a word wider than the room stands alone.
     while (!line.empty()) {
       size_t fit = line.size();
-      while (fit > 0 && MeasureText(line.substr(0, fit), Font()).cx > room) {
+      while (fit > 0 && PaintTextExtent(line.substr(0, fit), Font(), win::DT_NOPREFIX).cx > room) {
         const size_t blank = line.rfind(' ', fit - 1);
         fit = blank == String::npos || blank == 0 ? 0 : blank;
       }
@@ -565,10 +578,7 @@ void TCheckBox::KeyDown(Word& key, TShiftState shift) {
 
 // --- TRadioButton ---
 
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
-  SetBounds(0, 0, 113, 17);
-  SetTabStop(true);
-}
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 113, 17); }
 
 void TRadioButton::SetText(const String& value) {
   TWinControl::SetText(value);

@@ -58,7 +58,7 @@ class TButton : public TWinControl {
   explicit TButton(TComponent* owner);
 
   bool Default() const { return default_; }
-  void SetDefault(bool value) { default_ = value; }
+  void SetDefault(bool value);
   bool Cancel() const { return cancel_; }
   void SetCancel(bool value) { cancel_ = value; }
   TModalResult ModalResult() const { return modalResult_; }
@@ -133,7 +133,10 @@ class TListBox : public TWinControl {
 
  private:
   // The rows changed: the selection goes.
-  void RowsChanged() { itemIndex_ = -1; }
+  void RowsChanged() {
+    itemIndex_ = -1;
+    Invalidate();
+  }
 
   TListBoxStrings* items_;  // owned
   Integer itemIndex_ = -1;

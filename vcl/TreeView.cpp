@@ -19,6 +19,7 @@ void DeclareTreeView(TMetaClass& meta) {
       .Property("HideSelection", &T::HideSelection, &T::SetHideSelection).Default(true)
       .Property("Images", &T::Images, &T::SetImages)
       .Property("Indent", &T::Indent, &T::SetIndent).Default(19)
+      .Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(false)  // it has its own colour
       .Property("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false)
       .Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true)
       .Property("OnChange", &T::OnChange, &T::SetOnChange);
@@ -401,7 +402,7 @@ void TTreeView::Paint() {
                       image, Enabled());
       x += images_->Width() + 2;
     }
-    const Integer w = MeasureText(node->Text(), Font()).cx + 4;
+    const Integer w = PaintTextExtent(node->Text(), Font(), win::DT_NOPREFIX).cx + 4;
     const TRect text{x, top, std::min(x + w, right), top + rh};
     if (selected && showSelection) {
       PaintFill(text, Focused() ? win::GetSysColor(win::COLOR_HIGHLIGHT) : win::GetSysColor(win::COLOR_BTNFACE));

@@ -6,6 +6,7 @@
 #include "win/gdi.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/screensaver.h"
 #include "win/window.h"
 #include "win/window_state.h"
 #include "win/winevent.h"
@@ -57,6 +58,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+        case SC_SCREENSAVE: StartScreenSaver(); break;
         default: break;
       }
       return 0;

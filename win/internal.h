@@ -42,6 +42,10 @@ void SyncKey(const MSG& msg);
 // keyboard.cpp: the MOD_ bits of the modifier keys held now.
 UINT HeldModifiers();
 
+// clipboard.cpp: the window is about to be destroyed (before WM_DESTROY):
+// as the owner, it renders what it promised (WM_RENDERALLFORMATS).
+void ClipboardWindowDestroying(HWND hwnd);
+
 // mouse.cpp: the cursor position.
 POINT CursorPos();
 

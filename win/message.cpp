@@ -6,6 +6,7 @@
 #include "win/internal.h"
 #include "win/process.h"
 #include "win/ring.h"
+#include "win/sysparams.h"
 #include "win/wait.h"
 #include "win/window_state.h"
 
@@ -251,6 +252,8 @@ void PostQuitMessage(int exitCode) {
 
 long BroadcastSystemMessageA(DWORD flags, DWORD* recipients, UINT message, WPARAM wParam, LPARAM lParam) {
   if (Fails("BroadcastSystemMessageA")) return -1;
+  NoteSetting("BroadcastSystemMessage " + std::to_string(flags) + ", " + (recipients ? "list" : "null") + ", " +
+              std::to_string(message) + ", " + std::to_string(wParam) + ", " + std::to_string(lParam));
   if (recipients && *recipients == 0) *recipients = BSM_APPLICATIONS;
   const DWORD own = GetCurrentProcessId();
   for (HWND h : TopLevelWindows()) {

@@ -6,6 +6,7 @@
 #include "win/activation.h"
 #include "win/error.h"
 #include "win/geometry.h"
+#include "win/internal.h"
 #include "win/message.h"
 #include "win/process.h"
 #include "win/winevent.h"
@@ -43,6 +44,8 @@ void Free(Window* w) {
 // WM_DESTROY to the window, then to its children; EVENT_OBJECT_DESTROY first.
 void SendDestroy(Window* w) {
   const HWND h = w->hwnd;
+  ClipboardWindowDestroying(h);
+  if (!(w = Find(h))) return;
   NotifyWinEvent(EVENT_OBJECT_DESTROY, h, OBJID_WINDOW, CHILDID_SELF);
   Call(w, WM_DESTROY, 0, 0);
   if (!(w = Find(h))) return;
