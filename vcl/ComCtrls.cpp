@@ -207,7 +207,8 @@ TRect TPageControl::TabRect(Integer index) {
   Integer x = 2;
   for (Integer i = 0; i < index; ++i)
     x += total > room ? widths[static_cast<size_t>(i)] * room / total : widths[static_cast<size_t>(i)];
-  const Integer w = total > room ? widths[static_cast<size_t>(index)] * room / total : widths[static_cast<size_t>(index)];
+  const Integer w =
+      total > room ? widths[static_cast<size_t>(index)] * room / total : widths[static_cast<size_t>(index)];
   return {x, 2, x + w, kTabHeight + 2};
 }
 
@@ -276,7 +277,8 @@ void TPageControl::Paint() {
     TRect r = TabRect(i);
     if (i == active) r = {r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 2};
     PaintFill(r, face);
-    const win::COLORREF light = win::GetSysColor(win::COLOR_BTNHIGHLIGHT), dark = win::GetSysColor(win::COLOR_BTNSHADOW);
+    const win::COLORREF light = win::GetSysColor(win::COLOR_BTNHIGHLIGHT),
+                        dark = win::GetSysColor(win::COLOR_BTNSHADOW);
     PaintFill({r.Left, r.Top + 2, r.Left + 1, r.Bottom}, light);
     PaintFill({r.Left + 2, r.Top, r.Right - 2, r.Top + 1}, light);
     PaintFill({r.Left + 1, r.Top + 1, r.Left + 2, r.Top + 2}, light);

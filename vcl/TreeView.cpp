@@ -398,8 +398,8 @@ void TTreeView::Paint() {
     if (images_) {
       const Integer image = selected ? node->SelectedIndex() : node->ImageIndex();
       if (image >= 0)
-        images_->Draw(CurrentPaint().dc, CurrentPaint().origin.x + x, CurrentPaint().origin.y + top + (rh - images_->Height()) / 2,
-                      image, Enabled());
+        images_->Draw(CurrentPaint().dc, CurrentPaint().origin.x + x,
+                      CurrentPaint().origin.y + top + (rh - images_->Height()) / 2, image, Enabled());
       x += images_->Width() + 2;
     }
     const Integer w = PaintTextExtent(node->Text(), Font(), win::DT_NOPREFIX).cx + 4;

@@ -61,7 +61,8 @@ TEST_F(ComCtrls, TheListViewTellsEveryChangeOfARowAndItsSelection) {
   std::vector<std::string> told;
   lsv->SetOnChange([&](TObject*, TListItem* item, TItemChange change) {
     const char* kinds[] = {"text", "image", "state"};
-    told.push_back(item->Caption() + " " + kinds[change] + (lsv->Selected() ? " sel=" + lsv->Selected()->Caption() : ""));
+    told.push_back(item->Caption() + " " + kinds[change] +
+                   (lsv->Selected() ? " sel=" + lsv->Selected()->Caption() : ""));
   });
   for (const char* name : {"a", "b", "c"}) {
     TListItem* row = lsv->Items()->Add();
@@ -231,8 +232,9 @@ TEST_F(ComCtrls, ThePublishedPropertiesGoThroughAFormStream) {
   TMemoryStream text;
   ObjectBinaryToText(&m, &text);
   const std::string t(reinterpret_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
-  for (const char* line : {"ActivePage = tshTwo", "PageControl = pgcMain", "ViewStyle = vsReport", "SmallImages = imlImages",
-                           "Alignment = taRightJustify", "Indent = 21", "Images = imlImages", "Bitmap = {"})
+  for (const char* line :
+       {"ActivePage = tshTwo", "PageControl = pgcMain", "ViewStyle = vsReport", "SmallImages = imlImages",
+        "Alignment = taRightJustify", "Indent = 21", "Images = imlImages", "Bitmap = {"})
     EXPECT_NE(t.find(line), std::string::npos) << line;
 
   // A plain form has no fields that name the classes.
