@@ -23,7 +23,10 @@
 #include "demo/KnackboxMain.h"
 #include "vcl/Application.h"
 #include "win/gdi.h"
+#include "win/geometry.h"
 #include "win/metrics.h"
+#include "win/nonclient.h"
+#include "win/window_state.h"
 #include "win/syscolor.h"
 
 extern char** environ;
@@ -98,11 +101,11 @@ TEST_F(Program, AClickOnHotKeysInTheWindowShowsTheHotKeysForm) {
   frmHotKeysMain->Show();
   const vcl::TRect list = frmHotKeysMain->lsbHotKeys->BoundsRect();
   const vcl::TPoint white = frmHotKeysMain->ClientToScreen({list.Right - 20, list.Bottom - 20});
-  // The caption band at its right end, clear of its text and of the cursor
-  // left on the launcher's button.
-  const int frame = win::GetSystemMetrics(win::SM_CXDLGFRAME) + 1;
-  const vcl::TPoint caption{frmHotKeysMain->Left() + frmHotKeysMain->Width() - frame - 3,
-                            frmHotKeysMain->Top() + frame + 2};
+  // The caption band just left of its buttons, clear of its text and of
+  // the cursor left on the launcher's button.
+  const win::session::CaptionParts parts = win::session::CaptionPartsOf(win::session::Find(frmHotKeysMain->Handle()));
+  const int left = IsRectEmpty(&parts.minimize) ? parts.close.left : parts.minimize.left;
+  const vcl::TPoint caption{frmHotKeysMain->Left() + left - 4, frmHotKeysMain->Top() + parts.caption.top + 2};
   const std::uint32_t activeCaption = Pixel(win::GetSysColor(win::COLOR_ACTIVECAPTION));
   const std::uint32_t listWhite = Pixel(win::GetSysColor(win::COLOR_WINDOW));
 
