@@ -154,10 +154,9 @@ TComponent* TApplication::CreateForm(TClass cls, const std::function<void(TCompo
   auto* c = static_cast<TComponent*>(obj);
   if (reference) reference(c);
   try {
-    c->AfterConstruction();
+    CompleteConstruction(c);
   } catch (...) {
     if (reference) reference(nullptr);
-    c->Free();
     throw;
   }
   if (!mainForm_)

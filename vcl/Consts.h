@@ -27,6 +27,7 @@ inline constexpr const char SReadError[] = "Stream read error";
 inline constexpr const char SWriteError[] = "Stream write error";
 inline constexpr const char SFCreateError[] = "Cannot create file %s";
 inline constexpr const char SFOpenError[] = "Cannot open file %s";
+inline constexpr const char SFCreateErrorEx[] = "Cannot create file \"%s\". %s";
 inline constexpr const char SMemoryStreamError[] = "Out of memory while expanding memory stream";
 inline constexpr const char SInvalidImage[] = "Invalid stream format";
 inline constexpr const char SInvalidProperty[] = "Invalid property value";

@@ -10,6 +10,7 @@
 #include "win/message.h"
 #include "win/mouse.h"
 #include "win/paint.h"
+#include "win/session.h"
 
 namespace vcl {
 
@@ -161,7 +162,8 @@ void TControl::SetParentColor(bool value) {
 }
 
 void TControl::ParentColorChanged() {
-  if (!parentColor_ || !parent_) return;
+  // While its properties are read, the stream has the say; Loaded follows the parent.
+  if (!parentColor_ || !parent_ || ComponentState().Contains(csReading)) return;
   followingParent_ = true;
   SetColor(parent_->color_);
   followingParent_ = false;
@@ -174,7 +176,7 @@ void TControl::SetParentFont(bool value) {
 }
 
 void TControl::ParentFontChanged() {
-  if (!parentFont_ || !parent_) return;
+  if (!parentFont_ || !parent_ || ComponentState().Contains(csReading)) return;
   followingParent_ = true;
   font_->Assign(parent_->font_);
   followingParent_ = false;
@@ -284,5 +286,6 @@ void TControl::Loaded() {
 void TControl::RequestAlign() {
   if (align_ != alNone && parent_) parent_->Realign();
 }
+
 
 }  // namespace vcl

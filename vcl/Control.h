@@ -121,6 +121,10 @@ class TControl : public TComponent {
   // Fires OnClick.
   virtual void Click();
 
+  // Asks for the control to be painted again (its window, or its part of
+  // the parent's); nothing while no window stands for it.
+  void Invalidate();
+
   // On top of / below its siblings (a windowed control among the windowed
   // ones; a form among the top-level windows, which activates it).
   virtual void BringToFront();
@@ -130,10 +134,6 @@ class TControl : public TComponent {
   // left alone; true when this control took it. A default or cancel button
   // answers Enter or Escape by clicking itself.
   virtual bool DialogKey(Word key, TShiftState shift) { return false; }
-
-  // Paints the control again: its area (a windowed control's window, a
-  // graphic control's place in its parent) is due on the screen.
-  void Invalidate();
 
   // --- Messages. ---
   // Sends one message to this control and returns its result.

@@ -7,9 +7,6 @@
 
 namespace vcl {
 
-// The colour a TColor stands for (a system colour's current value).
-win::COLORREF ColorToRGB(TColor color);
-
 struct PaintCanvas {
   win::HDC dc = 0;     // 0 outside painting
   win::POINT origin{};  // the control's (0, 0) on the DC

@@ -27,6 +27,10 @@ void DeclareCustomForm(TMetaClass& meta) {
       .Default(bsSizeable)
       .Property("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight)
       .Property("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth)
+      // A form's colour is its own, clBtnFace when made: stored whatever it is.
+      .Property("Color", &TCustomForm::Color, &TCustomForm::SetColor)
+      .NoDefault()
+      .Idents(ColorIdents())
       .Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview)
       .Default(false)
       .Property("ParentColor", &TCustomForm::ParentColor, &TCustomForm::SetParentColor)
@@ -335,6 +339,12 @@ void TCustomForm::WMSetFocus(TMessage& message) {
   }
   activeControl_ = nullptr;
   if (TWinControl* c = FindNextControl(nullptr, true, true, false)) c->SetFocus();
+}
+
+void TCustomForm::SetActiveControl(TWinControl* value) {
+  if (value && GetParentForm(value) != this) throw EInvalidOperation("Invalid active control");
+  activeControl_ = value;
+  if (value && HandleAllocated() && win::GetFocus() == Handle() && value->CanFocus()) value->SetFocus();
 }
 
 void TCustomForm::FocusChanged(TWinControl* control) { activeControl_ = control; }

@@ -11,7 +11,11 @@
 #include "win/internal.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+<<<<<<< HEAD
+#include "win/screensaver.h"
+=======
 #include "win/nonclient.h"
+>>>>>>> x11
 #include "win/window.h"
 #include "win/window_state.h"
 #include "win/winevent.h"
@@ -180,7 +184,10 @@ HWND GetCapture() {
 
 namespace driver {
 
-void MoveMouse(int x, int y) { MoveTo({x, y}); }
+void MoveMouse(int x, int y) {
+  if (ScreenSaverTakesInput()) return;
+  MoveTo({x, y});
+}
 
 namespace {
 
@@ -192,6 +199,7 @@ constexpr UINT DownMessage(Button b) {
 }  // namespace
 
 void ButtonDown(Button button) {
+  if (ScreenSaverTakesInput()) return;
   auto& m = State();
   if (!m.capture) {
     const HWND target = WindowFromPoint(m.pos);

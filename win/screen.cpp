@@ -13,8 +13,13 @@
 #include "win/geometry.h"
 #include "win/message.h"
 #include "win/metrics.h"
+<<<<<<< HEAD
+#include "win/screensaver.h"
+=======
 #include "win/nonclient.h"
+>>>>>>> x11
 #include "win/syscolor.h"
+#include "win/wallpaper.h"
 #include "win/window.h"
 #include "win/window_state.h"
 
@@ -160,7 +165,8 @@ void PaintArea(Screen& s, RECT area) {
   desk.stride = desk.width = s.width;
   desk.height = s.height;
   desk.clip = area;
-  FillTarget(desk, area, SysPixel(COLOR_DESKTOP));
+  PaintDesktop(desk);
+  if (PaintScreenSaver(desk)) return;
   const std::vector<HWND> tops = Find(Windows().desktop)->children;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) PaintWindow(*it);
 }
