@@ -8,8 +8,6 @@
 //     shows the hot keys form, the next ones select rows of its list.
 // It prints ms_click_to_screen=N (the median), ms_click_to_screen_max=N and,
 // last, idle_cpu_percent=N. Usage: present [path of KnackboxDemo]
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <limits.h>
 #include <signal.h>
 #include <spawn.h>
@@ -33,6 +31,9 @@
 #include "win/driver.h"
 #include "win/gdi.h"
 #include "win/syscolor.h"
+// Last: X11's macros (None, Bool, Status) would take the names of the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 void RegisterKnackboxDemoForms();

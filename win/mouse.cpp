@@ -11,11 +11,8 @@
 #include "win/internal.h"
 #include "win/keyboard.h"
 #include "win/message.h"
-<<<<<<< HEAD
-#include "win/screensaver.h"
-=======
 #include "win/nonclient.h"
->>>>>>> x11
+#include "win/screensaver.h"
 #include "win/window.h"
 #include "win/window_state.h"
 #include "win/winevent.h"

@@ -13,11 +13,8 @@
 #include "win/geometry.h"
 #include "win/message.h"
 #include "win/metrics.h"
-<<<<<<< HEAD
-#include "win/screensaver.h"
-=======
 #include "win/nonclient.h"
->>>>>>> x11
+#include "win/screensaver.h"
 #include "win/syscolor.h"
 #include "win/wallpaper.h"
 #include "win/window.h"

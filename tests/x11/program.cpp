@@ -4,9 +4,6 @@
 // (WM_DELETE_WINDOW) then ends the program, as closing its main form does,
 // not only the form in front. Skipped where Xvfb or the program is missing.
 #include <gtest/gtest.h>
-// After the test library, whose names X11's macros (None, Bool) would take.
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -22,6 +19,9 @@
 #include "AppTest.h"
 #include "demo/KnackboxMain.h"
 #include "vcl/Application.h"
+// Last: X11's macros (None, Bool, Status) would take the names of the headers above.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 void RegisterKnackboxDemoForms();
