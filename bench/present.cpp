@@ -35,10 +35,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-// After the project's headers: X11 defines names such as KeyPress as macros.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 extern char** environ;
 void RegisterKnackboxDemoForms();
 
