@@ -2,8 +2,9 @@
 // text -> binary, binary -> text, reading the binary into live components
 // and writing them back, and beside them Free Pascal's converter on the same
 // text when it was built (build/fpc-oracle/fpcconv, or the path in
-// $KB_FPC_ORACLE). The last line is ratio_vs_fpc=N.NN: our time over
-// theirs for text -> binary.
+// $KB_FPC_ORACLE). It prints us_per_component_read=N for reading the form
+// into components, and last ratio_vs_fpc=N.NN: our time over theirs for
+// text -> binary.
 #include <unistd.h>
 
 #include <chrono>
@@ -330,6 +331,7 @@ int main() {
   std::printf("text -> binary: %.0f ns per component\n", Seconds(toBin) * perComponent);
   std::printf("binary -> text: %.0f ns per component\n", Seconds(toText) * perComponent);
   std::printf("read into components: %.0f ns per component\n", Seconds(reading) * perComponent);
+  std::printf("us_per_component_read=%.2f\n", Seconds(reading) * perComponent / 1000);
   std::printf("write components: %.0f ns per component\n", Seconds(writing) * perComponent);
 
   const double fpcMs = FpcMillis(text);

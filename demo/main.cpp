@@ -1,11 +1,17 @@
 // KnackboxDemo: the demonstration program in a session of its own, shown in
-// an X11 window when there is a display.
+// an X11 window when there is a display. Closing that window closes the main
+// form, as its close box does. KB_SCREENSHOT names the file F12 writes;
+// KB_READY a file created once the program waits for input with its
+// launcher shown.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "demo/KnackboxDemo.h"
+#include "vcl/Application.h"
+#include "vcl/Form.h"
 #include "win/driver.h"
+#include "win/message.h"
 #include "win/x11.h"
 
 int main() {
@@ -13,8 +19,16 @@ int main() {
   options.virtualClock = false;
   options.hostShell = true;
   win::driver::StartSession(options);
+  win::session::ScreenWindow how;
   const char* shot = std::getenv("KB_SCREENSHOT");
-  if (!win::session::ShowScreen("", shot ? shot : "knackbox-screen.png"))
+  how.screenshotPath = shot ? shot : "knackbox-screen.png";
+  if (const char* ready = std::getenv("KB_READY")) how.readyPath = ready;
+  how.close = [] {
+    vcl::TForm* main = vcl::Application ? vcl::Application->MainForm() : nullptr;
+    if (main && main->HandleAllocated()) win::PostMessageA(main->Handle(), win::WM_CLOSE, 0, 0);
+    else win::PostQuitMessage(0);
+  };
+  if (!win::session::ShowScreen(how))
     std::fprintf(stderr,
                  "Knackbox Demo runs headless: there is no display, so its windows live in the session only. "
                  "Ctrl+C ends it.\n");

@@ -8,6 +8,7 @@
 #include "vcl/Reader.h"
 #include "vcl/Screen.h"
 #include "vcl/SysUtils.h"
+#include "vcl/WinControl.h"
 #include "win/activation.h"
 #include "win/error.h"
 #include "win/metrics.h"
@@ -153,10 +154,9 @@ TComponent* TApplication::CreateForm(TClass cls, const std::function<void(TCompo
   auto* c = static_cast<TComponent*>(obj);
   if (reference) reference(c);
   try {
-    c->AfterConstruction();
+    CompleteConstruction(c);
   } catch (...) {
     if (reference) reference(nullptr);
-    c->Free();
     throw;
   }
   if (!mainForm_)
@@ -202,7 +202,9 @@ void TApplication::ProcessMessages() {
 
 void TApplication::HandleMessage() {
   win::MSG msg;
-  if (!ProcessMessage(msg)) win::WaitMessage();
+  if (ProcessMessage(msg)) return;
+  detail::MouseIdle();
+  win::WaitMessage();
 }
 
 // --- Errors and message boxes. ---

@@ -5,6 +5,7 @@
 #include "vcl/Exception.h"
 #include "vcl/List.h"
 #include "vcl/TypInfo.h"
+#include "win/ascii.h"
 
 namespace vcl {
 
@@ -53,7 +54,35 @@ TComponent::~TComponent() {
   if (owner_) owner_->RemoveComponent(this);
 }
 
+void TComponent::AfterConstruction() {
+  inherited::AfterConstruction();
+  constructed_ = true;
+  if (owner_) owner_->UpdateNotified(this);
+}
+
 void TComponent::BeforeDestruction() { Destroying(); }
+
+bool TComponent::Silent() const {
+  if (!constructed_ || !components_.empty()) return false;
+  const TClass cls = ClassType();
+  return cls->type && *cls->type == typeid(*this) && !cls->ownNotification;
+}
+
+void TComponent::UpdateNotified(TComponent* component) {
+  auto at = std::find(notified_.rbegin(), notified_.rend(), component);
+  const bool listed = at != notified_.rend();
+  const bool silent = component->owner_ != this || component->Silent();
+  if (listed && silent) {
+    notified_.erase(std::next(at).base());
+  } else if (!listed && !silent) {
+    // In the order of components_: before the first listed one that comes after it.
+    auto pos = std::find(components_.rbegin(), components_.rend(), component).base();
+    auto before = notified_.end();
+    for (auto c = pos; c != components_.end() && before == notified_.end(); ++c)
+      before = std::find(notified_.begin(), notified_.end(), *c);
+    notified_.insert(before, component);
+  }
+}
 
 void TComponent::Destroying() {
   if (state_.Contains(csDestroying)) return;
@@ -65,7 +94,10 @@ void TComponent::DestroyComponents() {
   while (!components_.empty()) {
     TComponent* c = components_.back();
     components_.pop_back();
+    IndexName(c, c->name_, false);
     c->owner_ = nullptr;
+    UpdateNotified(c);
+    if (components_.empty() && owner_) owner_->UpdateNotified(this);
     c->Free();
   }
 }
@@ -77,9 +109,18 @@ TComponent* TComponent::Components(Integer index) const {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* c : components_)
-    if (detail::SameName(c->name_, name)) return c;
-  return nullptr;
+  auto it = names_.find(win::LowerAscii(name));
+  return it == names_.end() ? nullptr : it->second;
+}
+
+void TComponent::IndexName(TComponent* component, const String& name, bool add) {
+  if (name.empty()) return;
+  if (add) {
+    names_.emplace(win::LowerAscii(name), component);
+    return;
+  }
+  auto it = names_.find(win::LowerAscii(name));
+  if (it != names_.end() && it->second == component) names_.erase(it);
 }
 
 void TComponent::SetName(const String& value) {
@@ -89,7 +130,9 @@ void TComponent::SetName(const String& value) {
   if (owner_) owner_->ValidateRename(this, name_, value);
   else ValidateRename(nullptr, name_, value);
   SetReference(false);
+  if (owner_) owner_->IndexName(this, name_, false);
   name_ = value;
+  if (owner_) owner_->IndexName(this, name_, true);
   SetReference(true);
 }
 
@@ -106,7 +149,10 @@ void TComponent::InsertComponent(TComponent* component) {
     throw EComponentError("A component named " + component->name_ + " already exists");
   if (component->owner_) component->owner_->RemoveComponent(component);
   components_.push_back(component);
+  IndexName(component, component->name_, true);
   component->owner_ = this;
+  UpdateNotified(component);
+  if (components_.size() == 1 && owner_) owner_->UpdateNotified(this);
   component->SetReference(true);
   if (state_.Contains(csDesigning)) component->SetDesigning(true);
   Notification(component, opInsert);
@@ -118,12 +164,16 @@ void TComponent::RemoveComponent(TComponent* component) {
   if (component->owner_ != this) return;  // a handler moved it on
   component->SetReference(false);
   Erase(components_, component);
+  IndexName(component, component->name_, false);
   component->owner_ = nullptr;
+  UpdateNotified(component);
+  if (components_.empty() && owner_) owner_->UpdateNotified(this);
 }
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
-  // By index, afresh each time: a handler may free or move what it is told of.
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->Notification(component, operation);
+  // By index, afresh each time: a handler may free or move what it is told
+  // of. Silent components would do nothing with it.
+  for (size_t i = 0; i < notified_.size(); ++i) notified_[i]->Notification(component, operation);
 }
 
 void TComponent::FreeNotification(TComponent* component) {

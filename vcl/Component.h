@@ -20,6 +20,8 @@
 // The link goes both ways: when either of the two goes, the other forgets it.
 #pragma once
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vcl/Persistent.h"
@@ -86,6 +88,7 @@ class TComponent : public TPersistent {
   // designed. The designer does this; tests standing in for it too.
   void SetDesigning(bool value, bool setChildren = true);
 
+  void AfterConstruction() override;
   void BeforeDestruction() override;
   String GetNamePath() override { return name_; }
 
@@ -122,12 +125,24 @@ class TComponent : public TPersistent {
   // Sets (enable) or clears the owner's published field of this component's name.
   void SetReference(bool enable);
   void Unlink(TComponent* component);
+  // Keeps names_ in step: component, owned here, now bears name (or, with
+  // add false, no longer does).
+  void IndexName(TComponent* component, const String& name, bool add);
+  // True when telling this component of insertions and removals does
+  // nothing: it is complete, owns nothing and its class keeps TComponent's
+  // Notification. An owner tells only the others (see notified_).
+  bool Silent() const;
+  // Takes component, owned here, into notified_ or out of it as Silent says.
+  void UpdateNotified(TComponent* component);
 
   TComponent* owner_ = nullptr;
   String name_;
   Integer tag_ = 0;
   TComponentState state_;
   std::vector<TComponent*> components_;   // owned, oldest first
+  std::unordered_map<std::string, TComponent*> names_;  // owned ones with a name, by the name in lower case
+  std::vector<TComponent*> notified_;     // owned ones that are not Silent, oldest first: those Notification tells
+  bool constructed_ = false;              // AfterConstruction has run
   std::vector<TComponent*> freeNotifies_; // components told when this one goes; each also has us
 
   friend class TReader;

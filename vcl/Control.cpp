@@ -10,6 +10,7 @@
 #include "win/message.h"
 #include "win/mouse.h"
 #include "win/paint.h"
+#include "win/session.h"
 
 namespace vcl {
 
@@ -59,6 +60,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner), font_(new TFont()) {
 
 TControl::~TControl() {
   detail::ReleaseMouseCapture(this);
+  detail::ForgetMouseControl(this);
   if (parent_) parent_->RemoveControl(this);
   font_->Free();
 }
@@ -80,10 +82,13 @@ void TControl::SetBounds(Integer left, Integer top, Integer width, Integer heigh
 void TControl::StoreBounds(Integer left, Integer top, Integer width, Integer height) {
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   const bool resized = width != width_ || height != height_;
+  const bool graphic = !Cast<TWinControl>(this);
+  if (graphic) Invalidate();  // where it was
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
+  if (graphic) Invalidate();
   if (resized)
     if (auto* w = Cast<TWinControl>(this)) w->Realign();
   RequestAlign();
@@ -110,17 +115,27 @@ TPoint TControl::ScreenToClient(const TPoint& p) {
   return {p.X - o.X, p.Y - o.Y};
 }
 
-void TControl::SetText(const String& value) { text_ = value; }
+void TControl::SetText(const String& value) {
+  if (value == text_) return;
+  text_ = value;
+  Invalidate();
+}
 
 void TControl::SetVisible(bool value) {
   if (value == visible_) return;
+  if (!value) Invalidate();
   visible_ = value;
+  if (value) Invalidate();
   RequestAlign();
 }
 
 void TControl::Show() { SetVisible(true); }
 
-void TControl::SetEnabled(bool value) { enabled_ = value; }
+void TControl::SetEnabled(bool value) {
+  if (value == enabled_) return;
+  enabled_ = value;
+  Invalidate();
+}
 
 void TControl::SetAlign(TAlign value) {
   if (value == align_) return;
@@ -133,6 +148,7 @@ void TControl::SetColor(TColor value) {
   color_ = value;
   if (!followingParent_) parentColor_ = false;
   ColorChanged();
+  Invalidate();
   if (auto* w = Cast<TWinControl>(this)) {
     for (TControl* c : w->controls_) c->ParentColorChanged();
     for (TWinControl* c : w->winControls_) c->ParentColorChanged();
@@ -146,7 +162,8 @@ void TControl::SetParentColor(bool value) {
 }
 
 void TControl::ParentColorChanged() {
-  if (!parentColor_ || !parent_) return;
+  // While its properties are read, the stream has the say; Loaded follows the parent.
+  if (!parentColor_ || !parent_ || ComponentState().Contains(csReading)) return;
   followingParent_ = true;
   SetColor(parent_->color_);
   followingParent_ = false;
@@ -159,7 +176,7 @@ void TControl::SetParentFont(bool value) {
 }
 
 void TControl::ParentFontChanged() {
-  if (!parentFont_ || !parent_) return;
+  if (!parentFont_ || !parent_ || ComponentState().Contains(csReading)) return;
   followingParent_ = true;
   font_->Assign(parent_->font_);
   followingParent_ = false;
@@ -167,6 +184,7 @@ void TControl::ParentFontChanged() {
 
 void TControl::FontChanged() {
   if (!followingParent_) parentFont_ = false;
+  Invalidate();
   if (auto* w = Cast<TWinControl>(this)) {
     for (TControl* c : w->controls_) c->ParentFontChanged();
     for (TWinControl* c : w->winControls_) c->ParentFontChanged();
@@ -213,14 +231,18 @@ bool Over(TControl* c, const TMessage& message) {
 
 }  // namespace
 
-void TControl::PressedChanged(bool was) {
-  if (Pressed() == was) return;
+void TControl::Invalidate() {
+  if (!win::session::Running()) return;
   if (auto* w = Cast<TWinControl>(this)) {
     if (w->HandleAllocated()) win::InvalidateRect(w->Handle(), nullptr, win::TRUE);
-  } else if (parent_ && parent_->HandleAllocated()) {
+  } else if (visible_ && parent_ && parent_->HandleAllocated()) {
     const win::RECT r{left_, top_, left_ + width_, top_ + height_};
     win::InvalidateRect(parent_->Handle(), &r, win::TRUE);
   }
+}
+
+void TControl::PressedChanged(bool was) {
+  if (Pressed() != was) Invalidate();
 }
 
 void TControl::WMLButtonDown(TMessage& message) {
@@ -265,5 +287,6 @@ void TControl::Loaded() {
 void TControl::RequestAlign() {
   if (align_ != alNone && parent_) parent_->Realign();
 }
+
 
 }  // namespace vcl

@@ -121,6 +121,10 @@ class TControl : public TComponent {
   // Fires OnClick.
   virtual void Click();
 
+  // Asks for the control to be painted again (its window, or its part of
+  // the parent's); nothing while no window stands for it.
+  void Invalidate();
+
   // On top of / below its siblings (a windowed control among the windowed
   // ones; a form among the top-level windows, which activates it).
   virtual void BringToFront();

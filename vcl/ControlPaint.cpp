@@ -10,6 +10,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/WinControl.h"
+#include "win/keyboard.h"
 #include "win/syscolor.h"
 
 namespace vcl {
@@ -42,11 +43,6 @@ void ButtonText(const String& text, const TRect& r, TFont* font, bool enabled, w
 constexpr win::UINT kCentred = win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE;
 
 }  // namespace
-
-win::COLORREF ColorToRGB(TColor color) {
-  if ((color & clSystemColor) == clSystemColor) return win::GetSysColor(static_cast<int>(color & 0xFF));
-  return static_cast<win::COLORREF>(color) & 0xFFFFFF;
-}
 
 PaintCanvas& CurrentPaint() {
   static thread_local PaintCanvas canvas;
@@ -91,9 +87,10 @@ void PaintEdge(const TRect& r, bool raised, bool deep) {
   }
 }
 
-void PaintText(const String& text, const TRect& r, TFont* font, win::COLORREF color, win::UINT format) {
-  const win::HDC dc = CurrentPaint().dc;
-  if (!dc || text.empty()) return;
+namespace {
+
+// A session font made of a TFont.
+win::HFONT FontOf(TFont* font) {
   win::LOGFONTA lf;
   if (font) {
     lf.lfHeight = font->Height();
@@ -103,7 +100,15 @@ void PaintText(const String& text, const TRect& r, TFont* font, win::COLORREF co
     const size_t n = std::min<size_t>(font->Name().size(), win::LF_FACESIZE - 1);
     std::memcpy(lf.lfFaceName, font->Name().data(), n);
   }
-  const win::HFONT f = win::CreateFontIndirectA(&lf);
+  return win::CreateFontIndirectA(&lf);
+}
+
+}  // namespace
+
+void PaintText(const String& text, const TRect& r, TFont* font, win::COLORREF color, win::UINT format) {
+  const win::HDC dc = CurrentPaint().dc;
+  if (!dc || text.empty()) return;
+  const win::HFONT f = FontOf(font);
   const win::HGDIOBJ old = win::SelectObject(dc, f);
   win::SetTextColor(dc, color);
   win::SetBkMode(dc, win::TRANSPARENT);
@@ -111,6 +116,39 @@ void PaintText(const String& text, const TRect& r, TFont* font, win::COLORREF co
   win::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &at, format);
   win::SelectObject(dc, old);
   win::DeleteObject(f);
+}
+
+win::SIZE PaintTextExtent(const String& text, TFont* font, win::UINT format) {
+  if (text.empty()) return {0, 0};
+  const win::HDC dc = win::CreateCompatibleDC(0);
+  if (!dc) return {0, 0};
+  const win::HFONT f = FontOf(font);
+  const win::HGDIOBJ old = win::SelectObject(dc, f);
+  win::RECT r{0, 0, 0, 0};
+  win::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,
+                 win::DT_CALCRECT | win::DT_SINGLELINE | (format & win::DT_NOPREFIX));
+  win::SelectObject(dc, old);
+  win::DeleteObject(f);
+  win::DeleteDC(dc);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+void PaintFocusRect(const TRect& r) {
+  const PaintCanvas& pc = CurrentPaint();
+  if (!pc.dc || r.Right - r.Left < 2 || r.Bottom - r.Top < 2) return;
+  // Every other pixel, starting at the top-left corner, as the platform's dotted pen does.
+  const win::COLORREF c = Sys(win::COLOR_BTNTEXT);
+  const auto dot = [&](Integer x, Integer y) {
+    if ((x + y) % 2 == 0) win::SetPixel(pc.dc, pc.origin.x + x, pc.origin.y + y, c);
+  };
+  for (Integer x = r.Left; x < r.Right; ++x) {
+    dot(x, r.Top);
+    dot(x, r.Bottom - 1);
+  }
+  for (Integer y = r.Top + 1; y < r.Bottom - 1; ++y) {
+    dot(r.Left, y);
+    dot(r.Right - 1, y);
+  }
 }
 
 // --- The wiring. ---
@@ -142,18 +180,23 @@ void TWinControl::WMPaint(TMessage& message) {
 
 void TLabel::Paint() {
   const TRect r{0, 0, Width(), Height()};
+  const win::UINT align = alignment_ == taCenter ? win::DT_CENTER : alignment_ == taRightJustify ? win::DT_RIGHT : win::DT_LEFT;
   if (!Enabled()) {
-    PaintText(Caption(), {1, 1, r.Right + 1, r.Bottom + 1}, Font(), Sys(win::COLOR_BTNHIGHLIGHT), win::DT_LEFT);
-    PaintText(Caption(), r, Font(), Sys(win::COLOR_GRAYTEXT), win::DT_LEFT);
+    PaintText(Caption(), {1, 1, r.Right + 1, r.Bottom + 1}, Font(), Sys(win::COLOR_BTNHIGHLIGHT), align);
+    PaintText(Caption(), r, Font(), Sys(win::COLOR_GRAYTEXT), align);
     return;
   }
-  PaintText(Caption(), r, Font(), ColorToRGB(Font()->Color()), win::DT_LEFT | win::DT_NOCLIP);
+  PaintText(Caption(), r, Font(), ColorToRGB(Font()->Color()), align | win::DT_NOCLIP);
 }
 
 void TButton::Paint() {
   TRect r{0, 0, Width(), Height()};
   PaintFill(r, Sys(win::COLOR_BTNFACE));
-  if (Default()) {
+  // The dark default frame: on the focused button, or, while the focus is on
+  // a control that is no button, on the form's default button.
+  TWinControl* focus = FindControl(win::GetFocus());
+  const bool focused = focus == this;
+  if (Cast<TButton>(focus) ? focused : Default()) {
     PaintFrame(r, Sys(win::COLOR_WINDOWFRAME));
     r = {1, 1, r.Right - 1, r.Bottom - 1};
   }
@@ -162,36 +205,38 @@ void TButton::Paint() {
     PaintFrame(r, Sys(win::COLOR_WINDOWFRAME));
     PaintFrame({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, Sys(win::COLOR_BTNSHADOW));
     ButtonText(Caption(), {r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1}, Font(), Enabled(), kCentred);
-    return;
+  } else {
+    PaintEdge(r, true, true);
+    ButtonText(Caption(), r, Font(), Enabled(), kCentred);
   }
-  PaintEdge(r, true, true);
-  ButtonText(Caption(), r, Font(), Enabled(), kCentred);
+  if (focused) PaintFocusRect({4, 4, Width() - 4, Height() - 4});
 }
 
 void TSpeedButton::Paint() {
   const TRect r{0, 0, Width(), Height()};
   PaintFill(r, Sys(win::COLOR_BTNFACE));
-  // Held down it sinks, flat or not, and its glyph and caption move a pixel down and right.
+  // Held down it sinks, flat or not, and its glyph and caption move a pixel
+  // down and right; a flat one shows a raised edge while the mouse is over it.
   const Integer d = Pressed() ? 1 : 0;
   if (d) PaintEdge(r, false, false);
   else if (!Flat()) PaintEdge(r, true, true);
-  Integer textLeft = 0;
+  else if (mouseInControl_ && Enabled()) PaintEdge(r, true, false);
   const Integer gw = glyph_ ? glyph_->Width() : 0, gh = glyph_ ? glyph_->Height() : 0;
+  const win::SIZE text = PaintTextExtent(Caption(), Font());
+  const Layout at = LayOut(r.Right, gw > 0 && gh > 0 ? gw : 0, text.cx, margin_, spacing_);
   if (gw > 0 && gh > 0) {
-    const Integer gx = margin_ >= 0 ? margin_ : (r.Right - gw) / 2 - (Caption().empty() ? 0 : r.Right / 4);
-    const Integer gy = (r.Bottom - gh) / 2 + d;
+    const Integer gx = at.glyphLeft + d, gy = (r.Bottom - gh) / 2 + d;
     const win::HDC src = glyph_->Canvas()->Handle();
     const win::COLORREF clear = win::GetPixel(src, 0, gh - 1);  // the bottom-left pixel is see-through
     const PaintCanvas& pc = CurrentPaint();
     for (Integer y = 0; y < gh; ++y)
       for (Integer x = 0; x < gw; ++x) {
         const win::COLORREF c = win::GetPixel(src, x, y);
-        if (c != clear) win::SetPixel(pc.dc, pc.origin.x + gx + d + x, pc.origin.y + gy + y, c);
+        if (c != clear) win::SetPixel(pc.dc, pc.origin.x + gx + x, pc.origin.y + gy + y, c);
       }
-    textLeft = gx + gw + std::max<Integer>(spacing_, 0);
   }
-  const TRect text{textLeft + d, d, r.Right + d, r.Bottom + d};
-  ButtonText(Caption(), text, Font(), Enabled(), textLeft ? win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE : kCentred);
+  ButtonText(Caption(), {at.textLeft + d, d, r.Right + d, r.Bottom + d}, Font(), Enabled(),
+             win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE);
 }
 
 void TBevel::Paint() {
@@ -246,5 +291,6 @@ void THotKey::Paint() {
   PaintText(Text(), {4, 0, Width() - 2, Height()}, Font(), Sys(win::COLOR_WINDOWTEXT),
             win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE | win::DT_NOPREFIX);
 }
+
 
 }  // namespace vcl

@@ -7,9 +7,6 @@
 
 namespace vcl {
 
-// The colour a TColor stands for (a system colour's current value).
-win::COLORREF ColorToRGB(TColor color);
-
 struct PaintCanvas {
   win::HDC dc = 0;     // 0 outside painting
   win::POINT origin{};  // the control's (0, 0) on the DC
@@ -26,5 +23,10 @@ void PaintEdge(const TRect& r, bool raised, bool deep);
 void PaintFrame(const TRect& r, win::COLORREF color);
 // Text in the font, laid out in r by the DT_ flags.
 void PaintText(const String& text, const TRect& r, TFont* font, win::COLORREF color, win::UINT format);
+// The width and height that PaintText gives one line of text in the font
+// (with "&" prefixes unless DT_NOPREFIX is in format).
+win::SIZE PaintTextExtent(const String& text, TFont* font, win::UINT format = 0);
+// The dotted focus rectangle along the inside of r.
+void PaintFocusRect(const TRect& r);
 
 }  // namespace vcl

@@ -337,6 +337,12 @@ void TCustomForm::WMSetFocus(TMessage& message) {
   if (TWinControl* c = FindNextControl(nullptr, true, true, false)) c->SetFocus();
 }
 
+void TCustomForm::SetActiveControl(TWinControl* value) {
+  if (value && GetParentForm(value) != this) throw EInvalidOperation("Invalid active control");
+  activeControl_ = value;
+  if (value && HandleAllocated() && win::GetFocus() == Handle() && value->CanFocus()) value->SetFocus();
+}
+
 void TCustomForm::FocusChanged(TWinControl* control) { activeControl_ = control; }
 
 void TCustomForm::ControlRemoved(TControl* control) {

@@ -117,6 +117,9 @@ class TCustomForm : public TWinControl {
   void SetClientHeight(Integer value) override;
   // The control that has (or last had) the focus on this form; nil when none.
   TWinControl* ActiveControl() const { return activeControl_; }
+  // nil forgets it; a control of this form becomes it, and takes the focus
+  // when the form has it. A control of another form raises EInvalidOperation.
+  void SetActiveControl(TWinControl* value);
 
   const TNotifyEvent& OnCreate() const { return onCreate_; }
   void SetOnCreate(const TNotifyEvent& handler) { onCreate_ = handler; }

@@ -545,6 +545,16 @@ void TFormOutput::WritePrefix(TFilerFlags flags, Integer childPos) {
   if (flags.Contains(ffChildPos)) WriteInteger(childPos);
 }
 
+void TFormOutput::WriteObjectHeader(TFilerFlags flags, Integer childPos, std::string_view className,
+                                    std::string_view objectName) {
+  if (className.size() > kMaxClassNameLength)
+    throw EWriteError("Class name longer than " + std::to_string(kMaxClassNameLength) +
+                      " characters: " + String(className.substr(0, 64)) + "...");
+  WritePrefix(flags, childPos);
+  WriteStr(className);
+  WriteStr(objectName);
+}
+
 void TFormOutput::WriteStr(std::string_view s) {
   if (s.size() > 255) throw EWriteError("Name longer than 255 characters: " + String(s.substr(0, 64)) + "...");
   WriteByte(static_cast<Byte>(s.size()));

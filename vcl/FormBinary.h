@@ -45,6 +45,10 @@ using TFilerFlags = TSet<TFilerFlag>;
 
 inline constexpr char kFilerSignature[4] = {'T', 'P', 'F', '0'};
 
+// The longest class name an object can have: its length byte comes first
+// where there is no prefix, and a byte of 0xF0 or more is taken for one.
+inline constexpr size_t kMaxClassNameLength = 239;
+
 // How deep lists, collections and objects may nest in one image; deeper input
 // is refused rather than walked on the machine stack.
 inline constexpr int kMaxFormNesting = 200;
@@ -165,6 +169,10 @@ class TFormOutput {
 
   void WriteSignature();
   void WritePrefix(TFilerFlags flags, Integer childPos);
+  // An object's prefix, class name and name. A class name longer than
+  // kMaxClassNameLength raises EWriteError before anything is written.
+  void WriteObjectHeader(TFilerFlags flags, Integer childPos, std::string_view className,
+                         std::string_view objectName);
   // A short string; longer than 255 bytes raises EWriteError.
   void WriteStr(std::string_view s);
 

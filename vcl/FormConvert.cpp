@@ -195,9 +195,11 @@ class TextToBinary {
     }
     if (isInherited) flags.Include(ffInherited);
     if (isInline) flags.Include(ffInline);
-    out_.WritePrefix(flags, pos);
-    Str(cls);
-    Str(name);
+    // A longer class name's length byte would read as an object prefix.
+    if (cls.size() > kMaxClassNameLength)
+      p_.Error("Class name longer than " + std::to_string(kMaxClassNameLength) + " characters");
+    if (name.size() > 255) p_.Error("Name longer than 255 characters");
+    out_.WriteObjectHeader(flags, pos, cls, name);
     while (!(p_.TokenSymbolIs("END") || p_.TokenSymbolIs("OBJECT") || p_.TokenSymbolIs("INHERITED") ||
              p_.TokenSymbolIs("INLINE")))
       Property();

@@ -1,6 +1,7 @@
 #include "vcl/Graphics.h"
 
 #include "vcl/Object.h"
+#include "win/syscolor.h"
 
 namespace vcl {
 
@@ -107,6 +108,11 @@ void DeclareFont(TMetaClass& meta) {
 
 TIdentMap ColorIdents() { return kColors; }
 TIdentMap CharsetIdents() { return kCharsets; }
+
+win::COLORREF ColorToRGB(TColor color) {
+  if (color < 0) return win::GetSysColor(static_cast<int>(color & 0xFF));
+  return static_cast<win::COLORREF>(color) & 0xFFFFFF;
+}
 
 bool ColorToIdent(TColor color, String& ident) { return IntToIdent(color, ident, kColors); }
 bool IdentToColor(std::string_view ident, TColor& color) { return IdentToInt(ident, color, kColors); }

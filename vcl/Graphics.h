@@ -14,6 +14,7 @@
 #include "vcl/Set.h"
 #include "vcl/TypInfo.h"
 #include "vcl/Types.h"
+#include "win/types.h"
 
 namespace vcl {
 
@@ -74,6 +75,11 @@ inline constexpr TColor clCream = 0xF0FBFF;
 inline constexpr TColor clMedGray = 0xA4A0A0;
 inline constexpr TColor clNone = 0x1FFFFFFF;
 inline constexpr TColor clDefault = 0x20000000;
+
+// The RGB value (0x00BBGGRR) a colour stands for: a system colour (any
+// negative TColor, clSystemColor's among them) is the current value of the
+// system colour its low byte names; any other is its low three bytes.
+win::COLORREF ColorToRGB(TColor color);
 
 // A font's character set, as the system numbers them.
 using TFontCharset = Byte;

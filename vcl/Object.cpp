@@ -4,13 +4,15 @@
 #include <map>
 
 #include "vcl/Consts.h"
+#include "win/ascii.h"
 #include "vcl/Exception.h"
 #include "vcl/TypInfo.h"
 
 namespace vcl {
 
-TMetaClass::TMetaClass(std::string_view n, TClass p, Factory f, Declare declare)
-    : name(n), parent(p), factory(f) {
+TMetaClass::TMetaClass(std::string_view n, TClass p, Factory f, Declare declare, const std::type_info* t,
+                       bool notification)
+    : name(n), parent(p), factory(f), type(t), ownNotification(notification || (p && p->ownNotification)) {
   if (declare) declare(*this);
 }
 
@@ -30,13 +32,17 @@ TObject* TMetaClass::Create(TObject* arg) const {
   if (!factory) throw EInvalidOperation("Cannot create an instance of abstract class " + name);
   TObject* obj = factory(arg);
   if (!obj) throw EInvalidOperation("Cannot create an instance of class " + name);
+  CompleteConstruction(obj);
+  return obj;
+}
+
+void CompleteConstruction(TObject* obj) {
   try {
     obj->AfterConstruction();
   } catch (...) {
     obj->Free();
     throw;
   }
-  return obj;
 }
 
 TClass TObject::StaticClass() {
@@ -53,18 +59,9 @@ void RaiseInvalidCast() { throw EInvalidCast(SInvalidCast); }
 
 namespace {
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
 struct NoCaseLess {
   using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      auto lx = static_cast<unsigned char>(x), ly = static_cast<unsigned char>(y);
-      if (lx >= 'A' && lx <= 'Z') lx += 32;
-      if (ly >= 'A' && ly <= 'Z') ly += 32;
-      return lx < ly;
-    });
-  }
+  bool operator()(std::string_view a, std::string_view b) const { return win::CompareAscii(a, b) < 0; }
 };
 
 // Registered classes by name. The registry lives as long as the program.
@@ -75,12 +72,33 @@ std::map<String, TClass, NoCaseLess>& Registry() {
 
 }  // namespace
 
-bool detail::SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+namespace {
+struct Note {
+  TClass (*staticClass)();
+  const char* file;
+};
+// What KB_IMPLEMENT_CLASS noted; lives as long as the program.
+std::vector<Note>& Notes() {
+  static auto* notes = new std::vector<Note>();
+  return *notes;
+}
+}  // namespace
+
+bool detail::NoteClass(TClass (*staticClass)(), const char* file) {
+  Notes().push_back({staticClass, file});
   return true;
 }
+
+std::vector<TClassSource> ProgramClasses() {
+  std::vector<TClassSource> list;
+  for (const Note& n : Notes()) list.push_back({n.staticClass(), n.file});
+  std::sort(list.begin(), list.end(), [](const TClassSource& a, const TClassSource& b) {
+    return NoCaseLess()(a.cls->name, b.cls->name);
+  });
+  return list;
+}
+
+bool detail::SameName(std::string_view a, std::string_view b) { return win::SameAscii(a, b); }
 
 void RegisterClass(TClass cls) {
   auto& reg = Registry();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,17 @@ struct TMethodInfo;  // vcl/TypInfo.h
 struct TFieldInfo;   // vcl/TypInfo.h
 using TClass = const TMetaClass*;
 
+class TComponent;  // vcl/Component.h
+
+namespace detail {
+// Whether a class's Notification (the member pointer that names it, or
+// nullptr for a class that has none) is its own or one of its bases', not
+// TComponent's: an owner needs to tell only such components what comes and goes.
+template <class C, class R, class... A>
+constexpr bool OwnNotification(R (C::*)(A...)) { return !std::is_same_v<C, TComponent>; }
+constexpr bool OwnNotification(std::nullptr_t) { return false; }
+}  // namespace detail
+
 // The metaclass. One static instance per class, made on first use.
 struct TMetaClass {
   using Factory = TObject* (*)(TObject* arg);
@@ -35,10 +47,13 @@ struct TMetaClass {
   std::vector<const TPropInfo*> props;      // published properties declared by this class, in order
   std::vector<const TMethodInfo*> methods;  // published methods declared by this class
   std::vector<const TFieldInfo*> fields;    // published component fields declared by this class
+  const std::type_info* type = nullptr;     // the C++ class it describes
+  bool ownNotification = false;             // the class or a base below TComponent overrides TComponent::Notification
 
   // Declare fills the tables (see Publish in vcl/TypInfo.h); the metaclass
   // owns what it puts there.
-  TMetaClass(std::string_view n, TClass p, Factory f, Declare declare);
+  TMetaClass(std::string_view n, TClass p, Factory f, Declare declare, const std::type_info* t = nullptr,
+             bool notification = false);
   ~TMetaClass();
   TMetaClass(const TMetaClass&) = delete;
   TMetaClass& operator=(const TMetaClass&) = delete;
@@ -77,15 +92,14 @@ class TObject {
 // Makes a T with new and completes it as the virtual constructor does
 // (AfterConstruction: a form reads its resource there); when that raises,
 // the object is freed again and the exception passes on.
+// Completes obj as the virtual constructor does: AfterConstruction, and when
+// that raises, obj is freed and the exception passes on.
+void CompleteConstruction(TObject* obj);
+
 template <class T, class... A>
 T* New(A&&... args) {
   T* obj = new T(std::forward<A>(args)...);
-  try {
-    obj->AfterConstruction();
-  } catch (...) {
-    obj->Free();
-    throw;
-  }
+  CompleteConstruction(obj);
   return obj;
 }
 
@@ -131,7 +145,22 @@ void UnRegisterClass(TClass cls);
 TClass GetClass(std::string_view name);   // nullptr when not registered
 TClass FindClass(std::string_view name);  // raises EClassNotFound when not registered
 
+// Every class the program holds, as KB_IMPLEMENT_CLASS noted it: its
+// metaclass and the source file that implements it, ordered by class name.
+// Listing them makes their metaclasses. For tools and tests that walk every
+// class (the form round-trip tests); the class registry is RegisterClass's.
+struct TClassSource {
+  TClass cls;
+  const char* file;
+};
+std::vector<TClassSource> ProgramClasses();
+
 namespace detail {
+// Notes a class for ProgramClasses: its metaclass accessor, which is not
+// called until the list is asked for, so the order of these notes at the
+// program's start does not matter.
+bool NoteClass(TClass (*staticClass)(), const char* file);
+
 // Names of classes, properties, methods and components compare without regard
 // to the case of ASCII letters.
 bool SameName(std::string_view a, std::string_view b);
@@ -171,9 +200,16 @@ constexpr TMetaClass::Factory FactoryFor() {
 // In the source file: defines the metaclass. Declare is a function
 // void(TMetaClass&) that publishes the class's properties and methods, or
 // nullptr.
-#define KB_IMPLEMENT_CLASS(Self, Declare)                                          \
-  ::vcl::TClass Self::StaticClass() {                                              \
-    static const ::vcl::TMetaClass meta(#Self, Self::inherited::StaticClass(),     \
-                                        ::vcl::detail::FactoryFor<Self>(), Declare); \
+#define KB_IMPLEMENT_CLASS(Self, Declare)                                                   \
+  ::vcl::TClass Self::StaticClass() {                                                       \
+    static const ::vcl::TMetaClass meta(#Self, Self::inherited::StaticClass(),              \
+                                        ::vcl::detail::FactoryFor<Self>(), Declare, &typeid(Self), \
+                                        ::vcl::detail::OwnNotification([]<class T>(T*) {  \
+                                          if constexpr (requires { &T::Notification; })    \
+                                            return &T::Notification;                       \
+                                          else                                             \
+                                            return nullptr;                                \
+                                        }(static_cast<Self*>(nullptr))));                 \
     return &meta;                                                                  \
-  }
+  }                                                                                \
+  [[maybe_unused]] static const bool kb_noted_##Self = ::vcl::detail::NoteClass(&Self::StaticClass, __FILE__);

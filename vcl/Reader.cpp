@@ -221,7 +221,13 @@ TComponent* TReader::ReadRootComponent(TComponent* root) {
       // The stored name, or the first of name_1, name_2, ... that no root bears.
       String unique = name;
       for (int i = 1; !name.empty() && FindGlobalComponent(unique); ++i) unique = name + "_" + std::to_string(i);
-      result->SetName(unique);
+      try {
+        result->SetName(unique);
+      } catch (const Exception& e) {
+        // A name that is no identifier: the root keeps the one it has.
+        const String message = "Error reading " + unique + ": " + e.Message();
+        if (!Error(message)) Raise(message);
+      }
     }
     SetRoot(result);
     if (std::find(loaded_.begin(), loaded_.end(), result) == loaded_.end()) loaded_.push_back(result);
@@ -288,11 +294,33 @@ TComponent* TReader::ReadComponent(TComponent* component) {
   }
 
   const size_t loadedMark = loaded_.size(), fixupMark = fixups_.size();
+  String misplaced;  // why the component could not be put in its parent
   try {
     result->SetState(csLoading, true);
     if (!inherited) SetName(result, name);
     result->SetState(csReading, true);
-    if (parent_ && result->HasParent()) result->SetParentComponent(parent_);
+    if (parent_ && result->HasParent()) {
+      try {
+        result->SetParentComponent(parent_);
+      } catch (const EReported&) {
+        throw;
+      } catch (const Exception& e) {
+        misplaced = e.Message().empty() ? String(SInvalidPropertyValue) : e.Message();
+      }
+    }
+    if (!misplaced.empty()) {
+      // Skipped like a component that could not be made.
+      in_.SkipComponent(false);
+      if (created) {
+        Forget(result, loadedMark, fixupMark);
+        result->Free();
+      } else {
+        result->SetState(csReading, false);
+      }
+      result = nullptr;
+      if (!Error(misplaced)) Raise(misplaced);
+      return nullptr;
+    }
     ReadData(result);
     result->SetState(csReading, false);
     if (flags.Contains(ffChildPos) && parent_) parent_->SetChildOrder(result, pos);
@@ -300,6 +328,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
         (!inherited || std::find(loaded_.begin(), loaded_.end(), result) == loaded_.end()))
       loaded_.push_back(result);
   } catch (...) {
+    if (!result) throw;  // already given up above
     if (created) {
       Forget(result, loadedMark, fixupMark);
       result->Free();

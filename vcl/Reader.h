@@ -20,9 +20,11 @@
 // root; its handler is bound to the root.
 //
 // Errors: a property the class does not have, a value that does not fit,
-// an unknown method, an unresolved reference and a component class that
-// cannot be found or made are offered to Error with the text "Error reading
-// <component>.<property>: <what>" (for a component: what alone). True skips
+// an unknown method, an unresolved reference, a component class that cannot
+// be found or made and a component that its parent refuses are offered to
+// Error with the text "Error reading <component>.<property>: <what>" (for a
+// component: what alone; for a root name that is no identifier: "Error
+// reading <name>: <what>", the root keeping its name). True skips
 // the property, reference or whole component and reads on; False raises it
 // as EReadError. A stream that is not well formed (cut short, unknown tags,
 // absurd lengths) raises EReadError at once, never through Error.

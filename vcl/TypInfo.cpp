@@ -220,6 +220,7 @@ bool IsStoredProp(TObject* obj, const TPropInfo* prop) { return prop->IsStored(o
 bool IsStoredProp(TObject* obj, std::string_view name) { return IsStoredProp(obj, Need(obj, name)); }
 
 bool IsDefaultValue(TObject* obj, const TPropInfo* prop) {
+  if (prop->noDefault) return false;
   switch (prop->kind) {
     case tkInteger:
     case tkChar:

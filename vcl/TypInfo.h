@@ -34,6 +34,8 @@
 // What the writer leaves out (IsDefaultValue): an ordinal equal to its
 // declared default (without Default() an ordinal is always written), a 64-bit
 // integer or float of 0, an empty string, a nil object, an unassigned event.
+// NoDefault() makes a property of any kind that no value counts as default:
+// it is written whatever its value, an empty string and 0 included.
 // Stored() adds a predicate (or a constant) that can leave a property out
 // whatever its value. A class lists its base class's properties first
 // (GetPropList); a property published again under the same name takes the
@@ -148,6 +150,7 @@ struct TPropInfo {
   const std::type_info* eventType = nullptr;  // tkMethod: the handler's function type
   TClass (*classOf)() = nullptr;              // tkClass: the value class's StaticClass (asked late, see PropClass)
   std::optional<Int64> defaultValue;          // ordinal kinds: the declared default
+  bool noDefault = false;                     // no value is the default: always written (see NoDefault)
   std::function<bool(TObject*)> stored;       // the stored predicate; empty: see storedValue
   bool storedValue = true;                    // the stored constant when there is no predicate
   bool readOnly = false;                      // published without a writer
@@ -540,6 +543,14 @@ class PropertyBuilder : public Publish<T> {
   PropertyBuilder& Default(const V& value) {
     static_assert(detail::IsOrdinalKind<V>(), "only ordinal properties declare a default");
     prop_->defaultValue = detail::ToOrd(value);
+    prop_->noDefault = false;
+    return *this;
+  }
+  // No value of the property is its default: the writer writes it whatever
+  // it holds (an empty string, 0, nil), unless the stored rule says no.
+  PropertyBuilder& NoDefault() {
+    prop_->defaultValue.reset();
+    prop_->noDefault = true;
     return *this;
   }
   // Whether the property is written: the answer of pred, a member function

@@ -31,6 +31,7 @@ struct ControlWindows : win::session::Service {
   std::unordered_set<String> classes;                    // window classes registered, in upper case
   TWinControl* creating = nullptr;                       // its window is being made: its first message binds it
   TControl* captureControl = nullptr;                    // the graphic control that holds the mouse
+  TControl* mouseControl = nullptr;                      // the control under the cursor, told CM_MOUSEENTER
 
   ~ControlWindows() override {
     for (auto& [h, c] : controls) c->handle_ = 0;
@@ -130,6 +131,29 @@ void detail::SetMouseCapture(TControl* control) {
     State().captureControl = control;
     win::SetCapture(control->Parent()->Handle());
   }
+}
+
+void detail::MouseIdle() {
+  if (!win::session::Running()) return;
+  win::POINT p;
+  if (!win::GetCursorPos(&p)) return;
+  TControl* now = FindControl(win::WindowFromPoint(p));
+  if (auto* w = Cast<TWinControl>(now)) {
+    win::POINT c = p;
+    win::ScreenToClient(w->Handle(), &c);
+    if (TControl* g = w->ControlAtPos({c.x, c.y}, true)) now = g;
+  }
+  ControlWindows& s = State();
+  TControl* was = s.mouseControl;
+  if (now == was) return;
+  s.mouseControl = now;
+  if (was) was->Perform(CM_MOUSELEAVE, 0, 0);
+  if (now && s.mouseControl == now) now->Perform(CM_MOUSEENTER, 0, 0);
+}
+
+void detail::ForgetMouseControl(TControl* control) {
+  if (!win::session::Running()) return;
+  if (State().mouseControl == control) State().mouseControl = nullptr;
 }
 
 void detail::ReleaseMouseCapture(TControl* control) {

@@ -194,6 +194,11 @@ namespace detail {
 void SetMouseCapture(TControl* control);
 // Lets go of the mouse when control holds it.
 void ReleaseMouseCapture(TControl* control);
+// When the loop goes idle: the control under the cursor (windowed or
+// graphic, enabled or not) gets CM_MOUSEENTER, the one it left CM_MOUSELEAVE.
+void MouseIdle();
+// A control goes: it is no longer the one under the cursor.
+void ForgetMouseControl(TControl* control);
 }  // namespace detail
 
 }  // namespace vcl

@@ -52,9 +52,7 @@ void TWriter::WriteComponent(TComponent* component) {
 }
 
 void TWriter::WriteData(TComponent* instance) {
-  out_.WritePrefix({}, 0);
-  out_.WriteStr(instance->ClassName());
-  out_.WriteStr(instance->Name());
+  out_.WriteObjectHeader({}, 0, instance->ClassName(), instance->Name());
   WriteProperties(instance);
   out_.WriteListEnd();
   instance->GetChildren([this](TComponent* child) { WriteComponent(child); }, root_);

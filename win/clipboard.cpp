@@ -12,6 +12,7 @@
 #include "win/driver_window.h"
 #include "win/error.h"
 #include "win/globalmem.h"
+#include "win/internal.h"
 #include "win/message.h"
 #include "win/process.h"
 #include "win/window.h"
@@ -23,8 +24,9 @@ namespace {
 
 struct Item {
   UINT format = 0;           // the clipboard format
-  HGLOBAL data = 0;          // its block, owned by the session
-  bool synthesized = false;  // converted from the other text format on request
+  HGLOBAL data = 0;          // its block, owned by the session; 0 until rendered
+  bool synthesized = false;  // made by the session from the text format from
+  UINT from = 0;             // the format a synthesized one is made of
 };
 
 struct Viewer {
@@ -38,6 +40,9 @@ struct Clipboard : Service {
   bool changed = false;         // emptied or written since it was opened
   HWND owner = 0;               // the window that last emptied it
   std::vector<Item> items;      // the data, in the order they were put there
+  DWORD sequence = 0;           // changes of the content so far
+  int rendering = 0;            // WM_RENDERFORMAT or WM_RENDERALLFORMATS being handled
+  bool drawing = false;         // a WM_DRAWCLIPBOARD is being handled
   HWND head = 0;                // the first window of the viewer chain
   std::vector<Viewer> viewers;  // every window in the chain with the next one it holds
 
@@ -70,21 +75,28 @@ Item* FindItem(UINT format) {
   return it == items.end() ? nullptr : &*it;
 }
 
-bool IsText(UINT format) { return format == CF_TEXT || format == CF_UNICODETEXT; }
-UINT OtherText(UINT format) { return format == CF_TEXT ? CF_UNICODETEXT : CF_TEXT; }
+bool IsText(UINT format) { return format == CF_TEXT || format == CF_OEMTEXT || format == CF_UNICODETEXT; }
 
-// The text of a block of format, up to its first zero character.
-std::string AnsiOf(const std::vector<BYTE>& b) {
-  const auto end = std::find(b.begin(), b.end(), BYTE{0});
-  return std::string(b.begin(), end);
+// The OEM code page that goes with the session's ANSI one.
+UINT OemCodePage() {
+  switch (GetACP()) {
+    case 1250: return 852;
+    case 1251: return 866;
+    case 1253: return 737;
+    case 1254: return 857;
+    case 1255: return 862;
+    case 1256: return 720;
+    case 1257: return 775;
+    case 1252: return 437;
+    default: return GetACP();
+  }
 }
+
+UINT CodePageOf(UINT format) { return format == CF_OEMTEXT ? OemCodePage() : CP_ACP; }
+
 std::u16string WideOf(const std::vector<BYTE>& b) {
   std::u16string s;
-  for (size_t i = 0; i + 1 < b.size(); i += 2) {
-    const char16_t c = static_cast<char16_t>(b[i] | (b[i + 1] << 8));
-    if (c == 0) break;
-    s.push_back(c);
-  }
+  for (size_t i = 0; i + 1 < b.size(); i += 2) s.push_back(static_cast<char16_t>(b[i] | (b[i + 1] << 8)));
   return s;
 }
 
@@ -105,24 +117,128 @@ std::vector<BYTE> BytesOf(const std::u16string& s) {
   return b;
 }
 
-// Makes format out of the other text format; null when there is none.
-Item* Synthesize(UINT format) {
-  const Item* source = FindItem(OtherText(format));
-  if (!source) return nullptr;
-  const std::vector<BYTE>* b = GlobalBytes(source->data);
-  if (!b) return nullptr;
-  const std::vector<BYTE> converted =
-      format == CF_TEXT ? BytesOf(WideToAnsi(WideOf(*b))) : BytesOf(AnsiToWide(AnsiOf(*b)));
-  State().items.push_back({format, NewSessionGlobal(converted), true});
-  return &State().items.back();
+// A text put on the clipboard ends with a zero character: the last one of
+// the block (a half one too) is made zero, nothing is added.
+void Terminate(UINT format, HGLOBAL data) {
+  auto* b = const_cast<std::vector<BYTE>*>(GlobalBytes(data));
+  if (!b || b->empty()) return;
+  const size_t n = b->size();
+  const size_t from = format == CF_UNICODETEXT ? 2 * ((n + 1) / 2 - 1) : n - 1;
+  std::fill(b->begin() + static_cast<std::ptrdiff_t>(from), b->end(), BYTE{0});
+}
+
+// The whole block of text format from made into format to; empty when the
+// block holds no whole character.
+std::vector<BYTE> Convert(UINT from, UINT to, const std::vector<BYTE>& b) {
+  if (to == CF_UNICODETEXT) {
+    const std::u16string w = AnsiToWide(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()),
+                                        CodePageOf(from));
+    std::vector<BYTE> out = BytesOf(w);
+    out.resize(out.size() - 2);
+    return out;
+  }
+  std::string narrow;
+  if (from == CF_UNICODETEXT) {
+    narrow = WideToAnsi(WideOf(b), CodePageOf(to));
+    if (!narrow.empty()) narrow.back() = 0;
+  } else {
+    narrow = WideToAnsi(AnsiToWide(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()),
+                                   CodePageOf(from)),
+                        CodePageOf(to));
+  }
+  return std::vector<BYTE>(narrow.begin(), narrow.end());
 }
 
 void DropItems(std::vector<Item>& items, bool synthesizedOnly) {
   std::erase_if(items, [synthesizedOnly](const Item& i) {
     if (synthesizedOnly && !i.synthesized) return false;
-    DropGlobal(i.data);
+    if (i.data) DropGlobal(i.data);
     return true;
   });
+}
+
+// Adds what can be made of the text on the clipboard; the number added.
+int Synthesize() {
+  auto& s = State();
+  UINT source = 0;
+  for (UINT f : {CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT})
+    if (const Item* i = FindItem(f); !source && i && !i->synthesized) source = f;
+  if (!source) return 0;
+  int added = 0;
+  if (!FindItem(CF_LOCALE)) {
+    const DWORD lcid = kClipboardLocale;
+    const std::vector<BYTE> b{static_cast<BYTE>(lcid), static_cast<BYTE>(lcid >> 8), 0, 0};
+    s.items.push_back({CF_LOCALE, NewSessionGlobal(b), true, 0});
+    ++added;
+  }
+  for (UINT f : {CF_TEXT, CF_OEMTEXT, CF_UNICODETEXT})
+    if (!FindItem(f)) {
+      s.items.push_back({f, 0, true, source});
+      ++added;
+    }
+  return added;
+}
+
+// Sends the owner WM_RENDERFORMAT for a promised format once at a time.
+void Render(UINT format) {
+  auto& s = State();
+  Window* o = Find(s.owner);
+  if (!o || o->destroying) return;
+  ++s.rendering;
+  struct Done {
+    ~Done() {
+      if (Running()) --State().rendering;
+    }
+  } done;
+  Call(o, WM_RENDERFORMAT, format, 0);
+}
+
+// Tells the first viewer that the content changed, unless it is being told already.
+void TellViewers(bool always = false) {
+  auto& s = State();
+  Window* v = Find(s.head);  // one being destroyed hears of it too
+  if (!v || (s.drawing && !always)) return;
+  const bool was = s.drawing;
+  s.drawing = true;
+  struct Done {
+    bool was;
+    ~Done() {
+      if (Running()) State().drawing = was;
+    }
+  } done{was};
+  Call(v, WM_DRAWCLIPBOARD, static_cast<WPARAM>(s.owner), 0);
+}
+
+// Closes the clipboard as CloseClipboard does.
+void Close() {
+  auto& s = State();
+  const bool changed = s.changed;
+  if (changed) s.sequence += static_cast<DWORD>(Synthesize());
+  s.Release();
+  // Closed first, so that a viewer can read what changed.
+  if (changed) TellViewers();
+}
+
+// The formats in the order the clipboard gives them.
+std::vector<UINT> Formats() {
+  std::vector<UINT> out;
+  for (bool synthesized : {false, true})
+    for (const Item& i : State().items)
+      if (i.synthesized == synthesized) out.push_back(i.format);
+  return out;
+}
+
+// Drops the formats the owner never rendered, and what was to be made of them.
+bool DropUnrendered() {
+  auto& items = State().items;
+  const size_t before = items.size();
+  std::erase_if(items, [](const Item& i) { return !i.synthesized && !i.data; });
+  std::erase_if(items, [](const Item& i) {
+    if (!i.synthesized || !i.from || FindItem(i.from)) return false;
+    if (i.data) DropGlobal(i.data);
+    return true;
+  });
+  return items.size() != before;
 }
 
 Viewer* FindViewer(HWND hwnd) {
@@ -140,21 +256,47 @@ void Unchain(HWND remove, HWND next) {
 }
 
 void Clipboard::WindowDestroyed(HWND hwnd) {
-  if (openWindow == hwnd) openWindow = 0;
-  if (owner == hwnd) owner = 0;
-  const Viewer* v = FindViewer(hwnd);
-  if (!v) return;
-  // It died in the chain: take it out as it should have done itself.
-  const HWND next = v->next;
-  Unchain(hwnd, next);
-  if (head == hwnd) {
-    head = next;
-  } else if (Window* first = Find(head); first && !first->destroying) {
-    Call(first, WM_CHANGECBCHAIN, static_cast<WPARAM>(hwnd), static_cast<LPARAM>(next));
+  if (owner == hwnd) {
+    owner = 0;
+    DropUnrendered();
   }
+  if (const Viewer* v = FindViewer(hwnd)) {
+    // It died in the chain: take it out as it should have done itself.
+    const HWND next = v->next == hwnd ? 0 : v->next;
+    Unchain(hwnd, next);
+    if (head == hwnd) {
+      head = next;
+    } else if (Window* first = Find(head); first && !first->destroying) {
+      Call(first, WM_CHANGECBCHAIN, static_cast<WPARAM>(hwnd), static_cast<LPARAM>(next));
+    }
+  }
+  if (openTid && openWindow == hwnd) Close();
 }
 
 }  // namespace
+
+void ClipboardWindowDestroying(HWND hwnd) {
+  auto& s = State();
+  if (!hwnd || s.owner != hwnd) return;
+  const bool promised =
+      std::any_of(s.items.begin(), s.items.end(), [](const Item& i) { return !i.synthesized && !i.data; });
+  s.owner = 0;
+  if (!promised) return;
+  ++s.sequence;
+  if (Window* w = Find(hwnd)) {
+    ++s.rendering;
+    struct Done {
+      ~Done() {
+        if (Running()) --State().rendering;
+      }
+    } done;
+    Call(w, WM_RENDERALLFORMATS, 0, 0);
+  }
+  if (!Running()) return;
+  DropUnrendered();
+  TellViewers();
+}
+
 }  // namespace session
 
 using namespace session;
@@ -164,11 +306,14 @@ BOOL OpenClipboard(HWND hwnd) {
   if (hwnd && !Need(hwnd)) return FALSE;
   auto& s = State();
   const DWORD tid = RunningThread();
-  if (s.openTid != 0 && s.openTid != tid) {
+  const bool held = s.openTid != 0;
+  // Open with another window, or with none by another thread: refused. The
+  // same window may open it again from any thread.
+  if (held && (s.openWindow != hwnd || (!hwnd && s.openTid != tid))) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  if (s.openTid != tid) s.changed = false;
+  if (!held) s.changed = false;
   s.openTid = tid;
   s.openWindow = hwnd;
   return TRUE;
@@ -177,11 +322,7 @@ BOOL OpenClipboard(HWND hwnd) {
 BOOL CloseClipboard() {
   if (Fails("CloseClipboard")) return FALSE;
   if (!HeldByCaller()) return FALSE;
-  auto& s = State();
-  const bool changed = s.changed;
-  s.Release();
-  // Closed first, so that a viewer can read what changed.
-  if (changed && s.head) SendMessageA(s.head, WM_DRAWCLIPBOARD, 0, 0);
+  Close();
   return TRUE;
 }
 
@@ -189,74 +330,137 @@ BOOL EmptyClipboard() {
   if (Fails("EmptyClipboard")) return FALSE;
   if (!HeldByCaller()) return FALSE;
   auto& s = State();
+  // The owner hears of it while it still owns the data.
+  if (Window* o = Find(s.owner); o && !o->destroying) Call(o, WM_DESTROYCLIPBOARD, 0, 0);
+  if (!Running() || !HeldByCaller()) return FALSE;
   DropItems(s.items, false);
   s.owner = s.openWindow;
   s.changed = true;
+  ++s.sequence;
   return TRUE;
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
   if (Fails("SetClipboardData")) return 0;
-  if (!HeldByCaller()) return 0;
-  if (format == 0 || data == 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+  auto& s = State();
+  if (!s.openTid || format == 0) {
+    SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
     return 0;
   }
-  if (!AdoptGlobal(data)) {
+  if (data && !AdoptGlobal(data)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
-  auto& s = State();
-  DropItems(s.items, true);  // conversions of the text that was there
+  if (data && IsText(format)) Terminate(format, data);
+  // What the owner renders on request fills its promise and is no change.
+  const bool rendering = s.rendering > 0;
+  if (!rendering && (IsText(format) || format == CF_LOCALE)) DropItems(s.items, true);
   if (Item* old = FindItem(format)) {
-    DropGlobal(old->data);
+    if (old->data && old->data != data) DropGlobal(old->data);
     old->data = data;
+    old->synthesized = false;
+    old->from = 0;
   } else {
-    s.items.push_back({format, data, false});
+    s.items.push_back({format, data, false, 0});
   }
-  s.changed = true;
+  if (!rendering) {
+    s.changed = true;
+    ++s.sequence;
+  }
   return data;
 }
 
 HANDLE GetClipboardData(UINT format) {
   if (Fails("GetClipboardData")) return 0;
   if (!HeldByCaller()) return 0;
-  if (const Item* i = FindItem(format)) return i->data;
-  if (IsText(format))
-    if (const Item* i = Synthesize(format)) return i->data;
-  return 0;
+  Item* i = FindItem(format);
+  if (!i) return 0;
+  if (i->data) return i->data;
+  if (!i->synthesized) {
+    Render(format);
+    i = FindItem(format);
+    return i ? i->data : 0;
+  }
+  // Made of the text it names, which the owner may have to render first.
+  const UINT from = i->from;
+  const Item* source = FindItem(from);
+  if (source && !source->data) {
+    Render(from);
+    source = FindItem(from);
+  }
+  i = FindItem(format);
+  if (!i || !source || !source->data) return 0;
+  const std::vector<BYTE>* b = GlobalBytes(source->data);
+  if (!b) return 0;
+  const std::vector<BYTE> converted = Convert(from, format, *b);
+  if (converted.empty()) return 0;
+  i->data = NewSessionGlobal(converted);
+  return i->data;
 }
 
 BOOL IsClipboardFormatAvailable(UINT format) {
   if (Fails("IsClipboardFormatAvailable")) return FALSE;
-  if (format == 0) return FALSE;
-  return FindItem(format) || (IsText(format) && FindItem(OtherText(format))) ? TRUE : FALSE;
+  return format && FindItem(format) ? TRUE : FALSE;
 }
+
+int CountClipboardFormats() { return static_cast<int>(State().items.size()); }
+
+UINT EnumClipboardFormats(UINT format) {
+  if (!HeldByCaller()) return 0;
+  const std::vector<UINT> all = Formats();
+  SetLastError(ERROR_SUCCESS);
+  if (format == 0) return all.empty() ? 0 : all.front();
+  auto it = std::find(all.begin(), all.end(), format);
+  return it == all.end() || it + 1 == all.end() ? 0 : *(it + 1);
+}
+
+BOOL GetUpdatedClipboardFormats(UINT* formats, UINT count, UINT* out) {
+  if (!out) {
+    SetLastError(ERROR_NOACCESS);
+    return FALSE;
+  }
+  const std::vector<UINT> all = Formats();
+  *out = static_cast<UINT>(all.size());
+  if (all.empty()) return TRUE;
+  if (!formats) {
+    SetLastError(ERROR_NOACCESS);
+    return FALSE;
+  }
+  if (count < all.size()) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::copy(all.begin(), all.end(), formats);
+  return TRUE;
+}
+
+DWORD GetClipboardSequenceNumber() { return State().sequence; }
 
 HWND GetClipboardOwner() {
   const HWND owner = State().owner;
   return Find(owner) ? owner : 0;
 }
 
+HWND GetOpenClipboardWindow() {
+  const auto& s = State();
+  return s.openTid && Find(s.openWindow) ? s.openWindow : 0;
+}
+
 HWND SetClipboardViewer(HWND hwnd) {
   if (Fails("SetClipboardViewer")) return 0;
   if (!Need(hwnd)) return 0;
   auto& s = State();
-  if (FindViewer(hwnd)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
   const HWND old = s.head;
+  std::erase_if(s.viewers, [hwnd](const Viewer& x) { return x.hwnd == hwnd; });
   s.head = hwnd;
   s.viewers.push_back({hwnd, old});
-  SendMessageA(hwnd, WM_DRAWCLIPBOARD, 0, 0);
-  SetLastError(ERROR_SUCCESS);
+  TellViewers(true);
   return old;
 }
 
 BOOL ChangeClipboardChain(HWND remove, HWND next) {
   if (Fails("ChangeClipboardChain")) return FALSE;
-  if (!Need(remove)) return FALSE;
+  if (!Need(remove) || (next && !Need(next))) return FALSE;
   auto& s = State();
   Unchain(remove, next);
   if (s.head == remove) {
@@ -367,6 +571,7 @@ HWND JoinClipboardChain(DWORD tid, bool forward, ViewerSpy spy) {
   if (!h) return 0;
   ViewerTable().viewers[h] = st;
   RunAs(tid, [&] {
+    SetLastError(ERROR_SUCCESS);  // left alone unless it is refused
     st->next = SetClipboardViewer(h);
     st->joined = GetLastError() == ERROR_SUCCESS;
   });

@@ -1,10 +1,12 @@
 #include "win/cursor.h"
 
 #include "win/driver_input.h"
+#include "win/error.h"
 #include "win/gdi.h"
 #include "win/gdi_state.h"
 #include "win/mouse.h"
 #include "win/session.h"
+#include "win/winevent.h"
 
 namespace win {
 namespace session {
@@ -76,7 +78,21 @@ HCURSOR SetCursor(HCURSOR cursor) {
   const HCURSOR was = GetCursor();
   c.current = cursor;
   c.set = true;
+  if (GetCursor() != was) NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, 0, OBJID_CURSOR, CHILDID_SELF);
   return was;
+}
+
+static_assert(sizeof(CURSORINFO) == 20, "the size callers pass");
+
+BOOL GetCursorInfo(CURSORINFO* info) {
+  if (!info || info->cbSize != sizeof(CURSORINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  info->hCursor = GetCursor();
+  info->flags = driver::CursorCounter() >= 0 ? CURSOR_SHOWING : 0;
+  GetCursorPos(&info->ptScreenPos);
+  return TRUE;
 }
 
 HCURSOR GetCursor() {

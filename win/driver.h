@@ -9,6 +9,7 @@
 
 #include "win/driver_class.h"
 #include "win/driver_clipboard.h"
+#include "win/driver_desktop.h"
 #include "win/driver_dialog.h"
 #include "win/driver_hotkey.h"
 #include "win/driver_input.h"

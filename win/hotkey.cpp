@@ -63,11 +63,18 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) {
   }
   const UINT mods = modifiers & kModifierMask;
   auto& t = State().table;
+  auto same = [&](const driver::HotKeyRecord& k) { return k.hwnd == hwnd && k.id == id && (hwnd || k.tid == tid); };
   for (const auto& k : t)
-    if ((k.modifiers == mods && k.vk == vk) || (k.hwnd == hwnd && k.id == id && (hwnd || k.tid == tid))) {
+    if (k.modifiers == mods && k.vk == vk && !same(k)) {
       SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
       return FALSE;
     }
+  // The same window and id again: the new combination takes the old one's place.
+  if (auto it = std::find_if(t.begin(), t.end(), same); it != t.end()) {
+    it->modifiers = mods;
+    it->vk = vk;
+    return TRUE;
+  }
   t.push_back({hwnd, tid, ProcessOfThread(tid), id, mods, vk});
   return TRUE;
 }

@@ -2,7 +2,8 @@
 // at most one registration in the whole session, whatever window, thread or
 // process holds it. When the user presses it, WM_HOTKEY is posted to the
 // holder (id in wParam, the modifiers in the low word of lParam and the key
-// in the high word) and the key never reaches the focus window.
+// in the high word) and the key's press never reaches the focus window; its
+// release does, as a key that was not down before (win/keyboard.h).
 #pragma once
 #include "win/types.h"
 
@@ -15,9 +16,10 @@ inline constexpr UINT MOD_WIN = 0x0008;
 inline constexpr UINT MOD_NOREPEAT = 0x4000;
 
 // Registers hot key id for a window of the calling thread (0: the thread
-// itself). Refused with ERROR_HOTKEY_ALREADY_REGISTERED when anyone holds the
-// combination or the window holds id already, ERROR_WINDOW_OF_OTHER_THREAD
-// for another thread's window, ERROR_INVALID_WINDOW_HANDLE for a dead one.
+// itself); registering an id the window holds already replaces its
+// combination. Refused with ERROR_HOTKEY_ALREADY_REGISTERED when another
+// registration holds the combination, ERROR_WINDOW_OF_OTHER_THREAD for
+// another thread's window, ERROR_INVALID_WINDOW_HANDLE for a dead one.
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk);
 // FALSE with ERROR_HOTKEY_NOT_REGISTERED when the window holds no such id.
 BOOL UnregisterHotKey(HWND hwnd, int id);

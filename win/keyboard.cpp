@@ -12,6 +12,7 @@
 #include "win/hotkey.h"
 #include "win/internal.h"
 #include "win/message.h"
+#include "win/screensaver.h"
 #include "win/window.h"
 #include "win/window_state.h"
 #include "win/winevent.h"
@@ -21,9 +22,11 @@ namespace session {
 namespace {
 
 struct Keyboard : Service {
-  BYTE keys[256] = {};  // the keys as they are now: 0x80 down, 0x01 toggled
-  BYTE sync[256] = {};  // the keys as of the last key message retrieved (GetKeyState)
-  HWND focus = 0;       // the focus window, inside the foreground window, or 0
+  BYTE keys[256] = {};       // the keys as they are now: 0x80 down, 0x01 toggled
+  BYTE sync[256] = {};       // the keys as of the last key message retrieved (GetKeyState)
+  bool consumed[256] = {};   // the key's press was taken by a hot key: no window saw it down
+  bool altAlone = false;     // Alt was pressed and no other key since
+  HWND focus = 0;            // the focus window, inside the foreground window, or 0
 
   void WindowDestroyed(HWND hwnd) override {
     if (focus == hwnd) focus = 0;
@@ -152,29 +155,45 @@ void SetDown(UINT vk, bool down) {
   }
 }
 
+// Bits 0-15 the repeat count (1), 16-23 the scan code, 24 extended, 29 Alt
+// held, 30 the key was down before, 31 the key goes up.
 LPARAM KeyLParam(UINT vk, bool up, bool wasDown, bool alt) {
   const ScanCode* s = ByVk(vk);
   DWORD l = 1;
   if (s) l |= static_cast<DWORD>(s->scan) << 16 | (s->extended ? 1u << 24 : 0u);
   if (alt) l |= 1u << 29;
-  if (wasDown || up) l |= 1u << 30;
+  if (wasDown) l |= 1u << 30;
   if (up) l |= 1u << 31;
   return static_cast<LPARAM>(static_cast<LONG>(l));
 }
 
 void SendKey(UINT vk, bool up) {
-  const bool wasDown = Down(vk);
+  auto& k = State();
+  const UINT i = vk & 0xFF;
+  // A press that a hot key took was never seen: its release comes as that of
+  // a key that was not down.
+  const bool wasDown = Down(vk) && !k.consumed[i];
+  k.consumed[i] = false;
   SetDown(vk, !up);
   if (Generic(vk) != vk) SetDown(Generic(vk), !up);
-  if (!up && !IsModifierKey(vk) && FireHotKey(HeldModifiers(), vk)) return;
+  const bool isAlt = Generic(vk) == VK_MENU;
+  if (!up) {
+    // Alt released alone is a system key; any key pressed between makes it an ordinary one.
+    k.altAlone = isAlt;
+    if (!IsModifierKey(vk) && FireHotKey(HeldModifiers(), vk)) {
+      k.consumed[i] = true;
+      return;
+    }
+  }
   auto& m = Windows();
-  HWND target = State().focus;
+  HWND target = k.focus;
   const bool noFocus = !target;
   if (noFocus) target = m.foreground;
   Window* w = Find(target);
   if (!w) return;
   const bool alt = Down(VK_MENU), ctrl = Down(VK_CONTROL);
-  const bool sys = noFocus || (alt && !ctrl) || vk == VK_F10 || Generic(vk) == VK_MENU;
+  bool sys = noFocus || (alt && !ctrl) || vk == VK_F10;
+  if (isAlt && !ctrl) sys = sys || !up || k.altAlone;
   const UINT msg = up ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
   PostInput(w->tid, MSG{target, msg, vk, KeyLParam(vk, up, wasDown, alt), GetTickCount(), CursorPos()});
 }
@@ -188,7 +207,16 @@ HWND ChangeFocus(HWND hwnd) {
   const HWND old = k.focus;
   if (old == hwnd) return old;
   k.focus = hwnd;
-  if (Window* o = Find(old)) Call(o, WM_KILLFOCUS, hwnd, 0);
+  if (Window* o = Find(old)) {
+    // Another thread's window hears of it through its queue.
+    if (o->tid == RunningThread()) {
+      Call(o, WM_KILLFOCUS, hwnd, 0);
+    } else {
+      SendLater(o->tid, [old, hwnd] {
+        if (Window* w = Find(old)) Call(w, WM_KILLFOCUS, hwnd, 0);
+      });
+    }
+  }
   if (Window* n = Find(hwnd); n && State().focus == hwnd) {
     NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, CHILDID_SELF);
     if ((n = Find(hwnd))) Call(n, WM_SETFOCUS, old, 0);
@@ -258,6 +286,9 @@ HWND SetFocus(HWND hwnd) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
+  // No focus inside a disabled or minimized window.
+  for (const Window* a = w; a && !IsDesktop(a); a = (a->style & WS_CHILD) ? Find(a->parent) : nullptr)
+    if (a->style & (WS_DISABLED | WS_MINIMIZE)) return 0;
   const HWND before = GetFocus();
   Window* top = TopLevelOf(w);
   if (top && !IsDesktop(top) && Windows().foreground != top->hwnd) Activate(top->hwnd, WA_ACTIVE, true);
@@ -341,7 +372,10 @@ int GetKeyNameTextA(LONG lParam, char* buffer, int size) {
 
 namespace driver {
 
-void KeyDown(UINT vk) { session::SendKey(vk, false); }
+void KeyDown(UINT vk) {
+  if (session::ScreenSaverTakesInput()) return;
+  session::SendKey(vk, false);
+}
 void KeyUp(UINT vk) { session::SendKey(vk, true); }
 
 void PressKey(UINT vk, UINT modifiers) {

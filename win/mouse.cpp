@@ -11,6 +11,7 @@
 #include "win/internal.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/screensaver.h"
 #include "win/window.h"
 #include "win/window_state.h"
 #include "win/winevent.h"
@@ -165,7 +166,10 @@ HWND GetCapture() {
 
 namespace driver {
 
-void MoveMouse(int x, int y) { MoveTo({x, y}); }
+void MoveMouse(int x, int y) {
+  if (ScreenSaverTakesInput()) return;
+  MoveTo({x, y});
+}
 
 namespace {
 
@@ -177,6 +181,7 @@ constexpr UINT DownMessage(Button b) {
 }  // namespace
 
 void ButtonDown(Button button) {
+  if (ScreenSaverTakesInput()) return;
   auto& m = State();
   if (!m.capture) {
     const HWND target = WindowFromPoint(m.pos);

@@ -189,4 +189,20 @@ HWND OpenMessageBox(DWORD tid, HWND owner, const std::string& text, const std::s
 }
 
 }  // namespace driver
+namespace {
+
+// The sounds played, for the driver.
+struct Beeping : session::Service {
+  std::vector<UINT> types;  // the MessageBeep types, oldest first
+};
+
+}  // namespace
+
+BOOL MessageBeep(UINT type) {
+  session::Get<Beeping>().types.push_back(type);
+  return TRUE;
+}
+
+std::vector<UINT> driver::Beeps() { return session::Get<Beeping>().types; }
+
 }  // namespace win

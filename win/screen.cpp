@@ -1,6 +1,7 @@
 #include "win/screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "win/geometry.h"
 #include "win/message.h"
 #include "win/metrics.h"
+#include "win/screensaver.h"
 #include "win/syscolor.h"
+#include "win/wallpaper.h"
 #include "win/window.h"
 #include "win/window_state.h"
 
@@ -25,6 +28,7 @@ struct Look {
   RECT rect{};         // the window's screen rectangle
   DWORD style = 0;
   bool active = false;  // its top-level window was the foreground one
+  HWND focus = 0;       // of a top-level window: the focused window in it (its controls draw the focus)
   std::string text;
   friend bool operator==(const Look&, const Look&) = default;
 };
@@ -39,6 +43,11 @@ struct Screen : Service {
   bool painting = false;              // PaintScreen runs
   HWND current = 0;                   // the window whose WM_PAINT runs now
   bool begun = false;                 // it has called BeginPaint
+  std::vector<RECT> painted;          // the areas painted since the last frame
+  std::vector<std::uint32_t> frame;   // the last frame: the pixels with the cursor on them
+  bool framed = false;                // the frame is of the screen's size and was presented whole
+  RECT cursorArea{};                  // where the frame shows the cursor
+  HCURSOR cursorShown = 0;            // the cursor it shows there
 };
 
 Screen& State() { return Get<Screen>(); }
@@ -52,6 +61,7 @@ ScreenPixels Fit(Screen& s) {
     s.height = h;
     s.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     s.fresh = false;
+    s.framed = false;
   }
   return {s.pixels.data(), s.width, s.height, s.width * 4};
 }
@@ -129,7 +139,10 @@ void AddLooks(HWND h, std::vector<Look>* looks) {
   Window* w = Find(h);
   if (!w || !(w->style & WS_VISIBLE)) return;
   const Window* top = TopLevelOf(w);
-  looks->push_back(Look{h, ScreenRect(w), w->style, top && top->hwnd == Windows().foreground, w->text});
+  HWND focus = 0;
+  if (top == w)
+    if (Window* f = Find(FocusWindow()); f && TopLevelOf(f) == w) focus = f->hwnd;
+  looks->push_back(Look{h, ScreenRect(w), w->style, top && top->hwnd == Windows().foreground, focus, w->text});
   for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) AddLooks(*it, looks);
 }
 std::vector<Look> Looks() {
@@ -180,12 +193,19 @@ void PaintArea(Screen& s, RECT area) {
   } done{s};
   s.painting = true;
   s.limit = area;
+  s.painted.push_back(area);
+  if (s.painted.size() > 32) {  // no presenter takes them: keep one that holds them all
+    RECT all{};
+    for (const RECT& r : s.painted) Grow(&all, r);
+    s.painted = {all};
+  }
   DrawTarget desk;
   desk.pixels = s.pixels.data();
   desk.stride = desk.width = s.width;
   desk.height = s.height;
   desk.clip = area;
-  FillTarget(desk, area, SysPixel(COLOR_DESKTOP));
+  PaintDesktop(desk);
+  if (PaintScreenSaver(desk)) return;
   const std::vector<HWND> tops = Find(Windows().desktop)->children;
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) PaintWindow(*it);
 }
@@ -255,20 +275,119 @@ bool WritePng(const ScreenPixels& p, const std::string& path) {
 
 }  // namespace
 
+bool WritePixels(const ScreenPixels& pixels, const std::string& path) { return WritePng(pixels, path); }
+
 bool SessionScreenshot(const std::string& path) { return WritePng(PaintScreen(), path); }
 
-ScreenPixels PresentScreen() {
-  const ScreenPixels p = UpdateScreen();
-  const RECT area = CursorArea();
-  if (IsRectEmpty(&area)) return p;
-  const HDC dc = GetDC(0);
-  DrawIconEx(dc, area.left, area.top, GetCursor(), 0, 0, 0, 0, DI_NORMAL);
-  ReleaseDC(0, dc);
-  InvalidateScreen(area);
-  return p;
+namespace {
+
+// Draws the current cursor onto the frame at area, within clip. The cursor
+// is drawn here and nowhere else: the screen's own pixels never hold it.
+void DrawCursor(const ScreenPixels& frame, const RECT& area, const RECT& clip) {
+  IconView v;
+  RECT r;
+  if (!ViewIcon(GetCursor(), &v) || !IntersectRect(&r, &area, &clip)) return;
+  const int stride = frame.stride / 4;
+  for (LONG y = r.top; y < r.bottom; ++y)
+    for (LONG x = r.left; x < r.right; ++x) {
+      const std::int64_t i = std::int64_t{y - area.top} * v.width + (x - area.left);
+      if ((v.mask[i] & 0xFFFFFF) == 0) frame.data[std::int64_t{y} * stride + x] = v.color[i] & 0xFFFFFF;
+    }
 }
 
-bool PresentedScreenshot(const std::string& path) { return WritePng(PresentScreen(), path); }
+// Joins the areas that overlap or touch, clipped to bounds; drops empty ones.
+std::vector<RECT> Apart(std::vector<RECT> areas, const RECT& bounds) {
+  std::vector<RECT> out;
+  for (RECT a : areas) {
+    if (!IntersectRect(&a, &a, &bounds)) continue;
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (size_t i = 0; i < out.size(); ++i) {
+        const RECT& b = out[i];
+        if (a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom) {
+          Grow(&a, b);
+          out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+          joined = true;
+          break;
+        }
+      }
+    }
+    out.push_back(a);
+  }
+  return out;
+}
+
+// Narrows area to the rows and columns where the frame's pixels differ from
+// was (area's old pixels, row after row); empty when none do.
+RECT Differing(const ScreenPixels& frame, const std::uint32_t* was, const RECT& area) {
+  const size_t w = static_cast<size_t>(area.right - area.left);
+  const int stride = frame.stride / 4;
+  const auto now = [&](LONG x, LONG y) { return frame.data + std::int64_t{y} * stride + x; };
+  const auto old = [&](LONG x, LONG y) { return was + static_cast<size_t>(y - area.top) * w + (x - area.left); };
+  RECT d = area;
+  const auto rowDiffers = [&](LONG y) { return std::memcmp(now(d.left, y), old(d.left, y), w * 4) != 0; };
+  while (d.top < d.bottom && !rowDiffers(d.top)) ++d.top;
+  while (d.bottom > d.top && !rowDiffers(d.bottom - 1)) --d.bottom;
+  if (d.top >= d.bottom) return {};
+  const auto columnDiffers = [&](LONG x) {
+    for (LONG y = d.top; y < d.bottom; ++y)
+      if (*now(x, y) != *old(x, y)) return true;
+    return false;
+  };
+  while (d.left < d.right && !columnDiffers(d.left)) ++d.left;
+  while (d.right > d.left && !columnDiffers(d.right - 1)) --d.right;
+  return d;
+}
+
+}  // namespace
+
+PresentedFrame PresentFrame() {
+  Screen& s = State();
+  UpdateScreen();
+  Fit(s);
+  const RECT bounds{0, 0, s.width, s.height};
+  const size_t size = s.pixels.size();
+  const RECT cursor = CursorArea();
+  const HCURSOR shown = IsRectEmpty(&cursor) ? 0 : GetCursor();
+  std::vector<RECT> look;
+  if (!s.framed || s.frame.size() != size) {
+    look = {bounds};
+    s.frame.assign(size, 0);
+  } else {
+    look = std::move(s.painted);
+    if (!(cursor == s.cursorArea) || shown != s.cursorShown) {
+      look.push_back(s.cursorArea);
+      look.push_back(cursor);
+    }
+  }
+  s.painted.clear();
+  look = Apart(std::move(look), bounds);
+  PresentedFrame f;
+  const ScreenPixels frame{s.frame.data(), s.width, s.height, s.width * 4};
+  std::vector<std::uint32_t> was;
+  for (const RECT& a : look) {
+    // The area anew: the screen's pixels, the cursor on them; then what differs from before.
+    const size_t w = static_cast<size_t>(a.right - a.left);
+    was.resize(w * static_cast<size_t>(a.bottom - a.top));
+    for (LONG y = a.top; y < a.bottom; ++y) {
+      const size_t row = static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(a.left);
+      std::memcpy(was.data() + static_cast<size_t>(y - a.top) * w, s.frame.data() + row, w * 4);
+      std::memcpy(s.frame.data() + row, s.pixels.data() + row, w * 4);
+    }
+    if (shown) DrawCursor(frame, cursor, a);
+    const RECT d = s.framed ? Differing(frame, was.data(), a) : a;
+    if (!IsRectEmpty(&d)) f.changed.push_back(d);
+  }
+  s.framed = true;
+  s.cursorArea = shown ? cursor : RECT{};
+  s.cursorShown = shown;
+  f.pixels = {s.frame.data(), s.width, s.height, s.width * 4};
+  return f;
+}
+
+ScreenPixels PresentScreen() { return PresentFrame().pixels; }
+
+bool PresentedScreenshot(const std::string& path) { return WritePng(PresentFrame().pixels, path); }
 
 bool ScreenPainting() { return State().painting; }
 

@@ -15,6 +15,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "win/types.h"
 
@@ -46,11 +47,22 @@ RECT PaintLimit();
 ScreenPixels ScreenSurface();
 // Paints the screen and writes it to path as a PNG; false when it cannot be written.
 bool SessionScreenshot(const std::string& path);
-// What a presenter shows: UpdateScreen's pixels with the current cursor
-// drawn at the cursor position (win/cursor.h). The cursor's area is left due,
-// so the next UpdateScreen paints the cursor away.
+// What a presenter shows: the frame, a copy of the screen's pixels with the
+// current cursor drawn at the cursor position (win/cursor.h), and the areas
+// of it that changed since the last frame.
+struct PresentedFrame {
+  ScreenPixels pixels;        // the frame (kept until the next PresentFrame)
+  std::vector<RECT> changed;  // the areas whose pixels differ from the last frame, apart; the first frame: all
+};
+// Paints what is due (UpdateScreen), brings the frame up to date and answers
+// it: only what was painted, or what the cursor left or covers now, is looked
+// at, and of that only what differs from the last frame is answered.
+PresentedFrame PresentFrame();
+// PresentFrame's pixels.
 ScreenPixels PresentScreen();
-// Writes PresentScreen's pixels to path as a PNG; false when it cannot be written.
+// Writes pixels to path as a PNG; false when they cannot be written.
+bool WritePixels(const ScreenPixels& pixels, const std::string& path);
+// Writes PresentFrame's pixels to path as a PNG; false when it cannot be written.
 bool PresentedScreenshot(const std::string& path);
 // True while PaintScreen runs.
 bool ScreenPainting();

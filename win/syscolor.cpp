@@ -1,6 +1,10 @@
 #include "win/syscolor.h"
 
+#include "win/driver_desktop.h"
+#include "win/driver_process.h"
 #include "win/error.h"
+#include "win/message.h"
+#include "win/paint.h"
 #include "win/session.h"
 
 namespace win {
@@ -40,7 +44,21 @@ BOOL SetSysColors(int count, const int* elements, const COLORREF* values) {
   }
   auto& colors = session::Get<session::SysColors>().colors;
   for (int i = 0; i < count; ++i) colors[elements[i]] = values[i] & 0xFFFFFF;
+  if (count == 0) return TRUE;
+  // Everything is drawn in these colours: the whole screen paints again.
+  InvalidateRect(0, nullptr, FALSE);
+  SendMessageA(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
   return TRUE;
 }
+
+namespace driver {
+
+BOOL SetSysColorAs(DWORD tid, int index, COLORREF color) {
+  BOOL result = FALSE;
+  RunAs(tid, [&] { result = SetSysColors(1, &index, &color); });
+  return result;
+}
+
+}  // namespace driver
 
 }  // namespace win

@@ -48,6 +48,8 @@ inline constexpr int kSysColorCount = 31;
 DWORD GetSysColor(int index);
 // Sets count colours, elements[i] to values[i]; FALSE with
 // ERROR_INVALID_PARAMETER, changing none, for a bad index or null arrays.
+// Then the screen paints again and WM_SYSCOLORCHANGE is sent to every
+// top-level window, hidden ones included, before the call returns.
 BOOL SetSysColors(int count, const int* elements, const COLORREF* values);
 
 }  // namespace win

@@ -17,6 +17,7 @@ struct Source {
   int fd = -1;                         // the descriptor
   short events = 0;                    // poll() events wanted
   std::function<void(short)> ready;    // runs when they come
+  std::function<bool()> prepare;       // or, with no descriptor: runs before each wait
 };
 
 struct Waiting : Service {
@@ -30,7 +31,13 @@ Waiting& State() { return Get<Waiting>(); }
 
 int AddWaitSource(int fd, short events, std::function<void(short)> ready) {
   auto& s = State();
-  s.sources.push_back({s.nextId, fd, events, std::move(ready)});
+  s.sources.push_back({s.nextId, fd, events, std::move(ready), {}});
+  return s.nextId++;
+}
+
+int AddWaitPrepare(std::function<bool()> prepare) {
+  auto& s = State();
+  s.sources.push_back({s.nextId, -1, 0, {}, std::move(prepare)});
   return s.nextId++;
 }
 
@@ -43,12 +50,26 @@ void WaitForWork() {
     RunIdleAction();
     return;
   }
+  // A prepare step may remove sources: take their ids first.
+  std::vector<int> prepares;
+  for (const Source& s : State().sources)
+    if (s.prepare) prepares.push_back(s.id);
+  bool work = false;
+  for (const int id : prepares)
+    for (const Source& s : State().sources)
+      if (s.id == id) {
+        const auto prepare = s.prepare;
+        work = prepare() || work;
+        break;
+      }
+  if (work) return;
   int timeout = -1;
   if (const std::int64_t due = NextTimerDue(); due >= 0)
     timeout = static_cast<int>(std::clamp<std::int64_t>(due - ClockMs(), 0, 1 << 30));
   std::vector<pollfd> fds;
   std::vector<int> ids;
   for (const Source& s : State().sources) {
+    if (s.fd < 0) continue;
     fds.push_back({s.fd, s.events, 0});
     ids.push_back(s.id);
   }

@@ -27,6 +27,10 @@ struct LoopStalled {
 // it, ready runs with the events seen. Answers an id for RemoveWaitSource.
 int AddWaitSource(int fd, short events, std::function<void(short)> ready);
 void RemoveWaitSource(int id);
+// Registers work to do before each wait on the real clock: prepare runs
+// first, and when it answers true (it found work) the wait returns at once
+// instead of blocking. RemoveWaitSource takes it away.
+int AddWaitPrepare(std::function<bool()> prepare);
 
 // Waits once for work for the calling thread (see above).
 void WaitForWork();

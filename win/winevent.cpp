@@ -21,9 +21,16 @@ namespace {
 constexpr size_t kEventLimit = 1 << 16;
 
 struct Hook {
-  driver::HookRecord rec;  // what was asked for
-  WINEVENTPROC proc;       // the callback
-  bool dead = false;       // unhooked while a delivery ran; freed after it
+  HWINEVENTHOOK handle = 0;  // its handle
+  DWORD eventMin = 0;        // range of events
+  DWORD eventMax = 0;
+  DWORD pid = 0;             // process filter; 0: every process
+  DWORD tid = 0;             // thread filter; 0: every thread
+  DWORD flags = 0;           // WINEVENT_ flags
+  DWORD ownerTid = 0;        // the hooking thread
+  DWORD ownerPid = 0;        // its process
+  WINEVENTPROC proc;         // the callback
+  bool dead = false;         // unhooked while a delivery ran; freed after it
 };
 
 struct Pending {
@@ -51,7 +58,7 @@ struct WinEvents : Service {
   }
   void ThreadEnded(DWORD tid) override {
     for (auto& h : hooks)
-      if (h->rec.ownerTid == tid) h->dead = true;
+      if (h->ownerTid == tid) h->dead = true;
     if (auto it = others.find(tid); it != others.end()) {
       otherCount -= it->second.size();
       it->second.clear();  // kept: a delivery to the thread may still be walking it
@@ -64,7 +71,7 @@ WinEvents& State() { return Get<WinEvents>(); }
 
 Hook* LiveHook(WinEvents& s, HWINEVENTHOOK h) {
   for (auto& k : s.hooks)
-    if (k->rec.hook == h && !k->dead) return k.get();
+    if (k->handle == h && !k->dead) return k.get();
   return nullptr;
 }
 
@@ -74,7 +81,7 @@ void Raise(DWORD tid, DWORD event, HWND hwnd, LONG idObject, LONG idChild) {
   const DWORD pid = ProcessOfThread(tid);
   const DWORD time = TickCount();
   for (auto& h : s.hooks) {
-    const driver::HookRecord& r = h->rec;
+    const Hook& r = *h;
     if (h->dead || event < r.eventMin || event > r.eventMax) continue;
     if ((r.pid && r.pid != pid) || (r.tid && r.tid != tid)) continue;
     if ((r.flags & WINEVENT_SKIPOWNPROCESS) && pid == r.ownerPid) continue;
@@ -84,7 +91,7 @@ void Raise(DWORD tid, DWORD event, HWND hwnd, LONG idObject, LONG idChild) {
       ++s.dropped;
       continue;
     }
-    q.push_back({r.hook, event, hwnd, idObject, idChild, tid, time});
+    q.push_back({r.handle, event, hwnd, idObject, idChild, tid, time});
     if (r.ownerTid != s.guiTid) ++s.otherCount;
   }
 }
@@ -148,9 +155,8 @@ HWINEVENTHOOK SetWinEventHook(DWORD eventMin, DWORD eventMax, HMODULE module, WI
   auto& s = State();
   auto h = std::make_unique<Hook>();
   const DWORD owner = RunningThread();
-  h->rec = {NewHandle(), eventMin, eventMax, pid, tid, flags, owner, ProcessOfThread(owner)};
-  h->proc = std::move(proc);
-  const HWINEVENTHOOK handle = h->rec.hook;
+  *h = {NewHandle(), eventMin, eventMax, pid, tid, flags, owner, ProcessOfThread(owner), std::move(proc)};
+  const HWINEVENTHOOK handle = h->handle;
   s.hooks.push_back(std::move(h));
   return handle;
 }
@@ -159,7 +165,7 @@ BOOL UnhookWinEvent(HWINEVENTHOOK hook) {
   if (Fails("UnhookWinEvent")) return FALSE;
   auto& s = State();
   Hook* h = LiveHook(s, hook);
-  if (!h || h->rec.ownerTid != RunningThread()) {
+  if (!h || h->ownerTid != RunningThread()) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
@@ -177,7 +183,8 @@ namespace driver {
 std::vector<HookRecord> WinEventHooks() {
   std::vector<HookRecord> r;
   for (auto& h : State().hooks)
-    if (!h->dead) r.push_back(h->rec);
+    if (!h->dead)
+      r.push_back({h->handle, h->eventMin, h->eventMax, h->pid, h->tid, h->flags, h->ownerTid, h->ownerPid});
   return r;
 }
 

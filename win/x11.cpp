@@ -4,19 +4,22 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <poll.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "win/activation.h"
 #include "win/driver_input.h"
+#include "win/geometry.h"
 #include "win/message.h"
+#include "win/mouse.h"
 #include "win/screen.h"
 #include "win/session.h"
 #include "win/wait.h"
 #include "win/window.h"
+#include "win/winpos.h"
 #include "win/x11_chords.h"
 
 namespace win::session {
@@ -27,32 +30,35 @@ struct Presenter : Service {
   ::Window window = 0;
   GC gc = nullptr;
   Atom deleteWindow = 0;
-  int xSource = -1, tickSource = -1;  // wait sources
-  int tickFd = -1;                    // the refresh timer
-  std::string screenshotPath;
-  unsigned ticks = 0;                 // refreshes so far
-  UINT chordKey = 0;                  // the key of the chord being held
+  int xSource = -1, prepareSource = -1;  // wait sources: the connection, the step before each wait
+  std::string screenshotPath;            // where F12 writes
+  std::string readyPath;                 // created once ready
+  std::function<void()> close;           // closing the X window
+  bool shotDue = false;                  // F12 was pressed: write once the input before it is handled
+  bool ready = false;                    // readyPath was created
+  ScreenPixels shown;                    // the last frame put (for Expose)
+  ScreenWindowCounts counts;             // what was done so far
+  UINT chordKey = 0;                     // the key of the chord being held
 
   // At the session's end the waiting may be gone already: only the
-  // connection and the timer close.
+  // connection closes.
   ~Presenter() override { Release(); }
 
   void Close() {
     if (xSource >= 0) RemoveWaitSource(xSource);
-    if (tickSource >= 0) RemoveWaitSource(tickSource);
+    if (prepareSource >= 0) RemoveWaitSource(prepareSource);
     Release();
   }
 
   void Release() {
-    xSource = tickSource = -1;
-    if (tickFd >= 0) close(tickFd);
-    tickFd = -1;
+    xSource = prepareSource = -1;
     if (display) {
       if (gc) XFreeGC(display, gc);
       XCloseDisplay(display);
     }
     display = nullptr;
     gc = nullptr;
+    shown = {};
   }
 };
 
@@ -90,31 +96,63 @@ UINT VirtualKey(KeySym k) {
   }
 }
 
-// Paints what is due and shows the whole screen in the window.
-void Present() {
+// Puts the areas of pixels into the window.
+void Put(const ScreenPixels& px, const std::vector<RECT>& areas) {
   Presenter& p = State();
-  if (!p.display) return;
-  const ScreenPixels s = PresentScreen();
-  if (s.width <= 0 || s.height <= 0) return;
+  if (!p.display || px.width <= 0 || px.height <= 0 || areas.empty()) return;
   XImage* image = XCreateImage(p.display, DefaultVisual(p.display, DefaultScreen(p.display)), 24, ZPixmap, 0,
-                               reinterpret_cast<char*>(s.data), static_cast<unsigned>(s.width),
-                               static_cast<unsigned>(s.height), 32, s.stride);
+                               reinterpret_cast<char*>(px.data), static_cast<unsigned>(px.width),
+                               static_cast<unsigned>(px.height), 32, px.stride);
   if (!image) return;
-  XPutImage(p.display, p.window, p.gc, image, 0, 0, 0, 0, static_cast<unsigned>(s.width),
-            static_cast<unsigned>(s.height));
+  for (const RECT& r : areas) {
+    XPutImage(p.display, p.window, p.gc, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+              static_cast<unsigned>(r.bottom - r.top));
+    p.counts.pixels += static_cast<unsigned long>(r.right - r.left) * static_cast<unsigned long>(r.bottom - r.top);
+  }
   image->data = nullptr;  // the pixels are the screen's
   XDestroyImage(image);
   XFlush(p.display);
 }
 
+// Paints what is due and puts what changed.
+void Present() {
+  Presenter& p = State();
+  if (!p.display) return;
+  const PresentedFrame f = PresentFrame();
+  p.shown = f.pixels;
+  if (f.changed.empty()) return;
+  Put(f.pixels, f.changed);
+  ++p.counts.frames;
+}
+
 void Screenshot() {
-  const std::string& path = State().screenshotPath;
-  if (path.empty()) return;
+  Presenter& p = State();
+  if (p.screenshotPath.empty() || !p.shown.data) return;
   // Written aside and renamed, so the path never holds half a picture.
-  const std::string part = path + ".part";
-  if (PresentedScreenshot(part) && std::rename(part.c_str(), path.c_str()) == 0) std::printf("%s\n", path.c_str());
-  else std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  const std::string part = p.screenshotPath + ".part";
+  if (WritePixels(p.shown, part) && std::rename(part.c_str(), p.screenshotPath.c_str()) == 0)
+    std::printf("%s\n", p.screenshotPath.c_str());
+  else std::fprintf(stderr, "cannot write %s\n", p.screenshotPath.c_str());
   std::fflush(stdout);
+}
+
+// True when a top-level window shows.
+bool AnyWindowShown() {
+  for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (IsWindowVisible(h)) return true;
+  return false;
+}
+
+// A person's input may change what any window of the foreground window or
+// of the window under the cursor shows: both are looked at again (the frame
+// puts only what really changed).
+void InputMayChangeLooks() {
+  RECT r;
+  if (const HWND fg = GetForegroundWindow(); fg && GetWindowRect(fg, &r)) InvalidateScreen(r);
+  POINT at;
+  if (GetCursorPos(&at))
+    if (const HWND under = WindowFromPoint(at))
+      if (const HWND top = GetAncestor(under, GA_ROOT); top && GetWindowRect(top, &r)) InvalidateScreen(r);
 }
 
 void HandleEvent(XEvent& e) {
@@ -129,13 +167,14 @@ void HandleEvent(XEvent& e) {
       driver::MoveMouse(e.xbutton.x, e.xbutton.y);
       if (e.type == ButtonPress) driver::ButtonDown(button);
       else driver::ButtonUp(button);
+      InputMayChangeLooks();
       break;
     }
     case KeyPress:
     case KeyRelease: {
       const KeySym k = XLookupKeysym(&e.xkey, 0);
       if (k == XK_F12) {
-        if (e.type == KeyPress) Screenshot();
+        if (e.type == KeyPress) p.shotDue = true;
         break;
       }
       const UINT vk = VirtualKey(k);
@@ -151,52 +190,76 @@ void HandleEvent(XEvent& e) {
       }
       if (e.type == KeyPress) driver::KeyDown(vk);
       else driver::KeyUp(vk);
+      InputMayChangeLooks();
       break;
     }
+    case Expose:
+      if (p.shown.data) {
+        const RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
+        RECT in;
+        const RECT all{0, 0, p.shown.width, p.shown.height};
+        if (IntersectRect(&in, &r, &all)) Put(p.shown, {in});
+      }
+      break;
     case ClientMessage:
-      if (static_cast<Atom>(e.xclient.data.l[0]) == p.deleteWindow)
-        if (const HWND fg = GetForegroundWindow()) PostMessageA(fg, WM_CLOSE, 0, 0);
+      if (static_cast<Atom>(e.xclient.data.l[0]) == p.deleteWindow) {
+        if (p.close) p.close();
+        else PostQuitMessage(0);
+      }
       break;
     default: break;
   }
 }
 
-// The whole screen is due after input and every half second: what the
-// controls change in their own windows tells the screen nothing.
-void InvalidateAll() {
-  const ScreenPixels s = ScreenSurface();
-  InvalidateScreen({0, 0, s.width, s.height});
-}
-
-void ReadEvents(short) {
+// Handles every event the X library has queued or can read now; true when
+// there was any.
+bool Drain() {
   Presenter& p = State();
-  bool input = false;
+  bool any = false;
   while (p.display && XPending(p.display)) {
     XEvent e;
     XNextEvent(p.display, &e);
+    ++p.counts.events;
     HandleEvent(e);
-    input = true;
+    any = true;
   }
-  if (input) InvalidateAll();
+  return any;
 }
 
-void Tick(short) {
-  std::uint64_t n = 0;
+void ReadEvents(short) { Drain(); }
+
+// Before each wait: put what changed, then handle what the X library read
+// meanwhile (the loop then runs before waiting); with nothing left, the
+// screenshot asked for and the ready signal.
+bool Prepare() {
   Presenter& p = State();
-  if (read(p.tickFd, &n, sizeof n) < 0) return;
-  if (++p.ticks % 10 == 0) InvalidateAll();
+  if (!p.display) return false;
   Present();
+  if (Drain()) return true;
+  if (p.shotDue) {
+    p.shotDue = false;
+    Screenshot();
+  }
+  if (!p.ready && !p.readyPath.empty() && AnyWindowShown()) {
+    p.ready = true;
+    if (FILE* f = std::fopen(p.readyPath.c_str(), "w")) std::fclose(f);
+  }
+  return false;
 }
 
 }  // namespace
 
-bool ShowScreen(const std::string& display, const std::string& screenshotPath) {
+bool ShowScreen(const ScreenWindow& how) {
   Presenter& p = State();
   p.Close();
-  p.display = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+  p.display = XOpenDisplay(how.display.empty() ? nullptr : how.display.c_str());
   if (!p.display) return false;
-  p.screenshotPath = screenshotPath;
-  const ScreenPixels s = PaintScreen();
+  p.screenshotPath = how.screenshotPath;
+  p.readyPath = how.readyPath;
+  p.close = how.close;
+  p.ready = p.shotDue = false;
+  p.counts = {};
+  const ScreenPixels s = ScreenSurface();
   const int screen = DefaultScreen(p.display);
   p.window = XCreateSimpleWindow(p.display, RootWindow(p.display, screen), 0, 0, static_cast<unsigned>(s.width),
                                  static_cast<unsigned>(s.height), 0, BlackPixel(p.display, screen),
@@ -215,14 +278,18 @@ bool ShowScreen(const std::string& display, const std::string& screenshotPath) {
   XMapWindow(p.display, p.window);
   XFlush(p.display);
   p.xSource = AddWaitSource(ConnectionNumber(p.display), POLLIN, ReadEvents);
-  p.tickFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-  if (p.tickFd >= 0) {
-    itimerspec every{{0, 50'000'000}, {0, 50'000'000}};
-    timerfd_settime(p.tickFd, 0, &every, nullptr);
-    p.tickSource = AddWaitSource(p.tickFd, POLLIN, Tick);
-  }
+  p.prepareSource = AddWaitPrepare(Prepare);
   return true;
 }
+
+bool ShowScreen(const std::string& display, const std::string& screenshotPath) {
+  ScreenWindow how;
+  how.display = display;
+  how.screenshotPath = screenshotPath;
+  return ShowScreen(how);
+}
+
+ScreenWindowCounts ScreenCounts() { return State().counts; }
 
 void HideScreen() { State().Close(); }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "win/winpos.h"
+
 namespace kbtest {
 
 using namespace win;
@@ -12,7 +14,11 @@ WNDPROC MessageLog::Proc(WNDPROC next) {
     const MSG* d = dispatching_;
     const bool posted = d && d->hwnd == h && d->message == m && d->wParam == w && d->lParam == l;
     if (posted) dispatching_ = nullptr;  // what it sends in turn is sent
-    seen_.push_back({false, h, m, w, l, posted});
+    // As the platform's tests log them: a move carries its flags in wParam.
+    WPARAM logged = w;
+    if ((m == WM_WINDOWPOSCHANGING || m == WM_WINDOWPOSCHANGED) && l)
+      logged = reinterpret_cast<const WINDOWPOS*>(l)->flags;
+    seen_.push_back({false, h, m, logged, l, posted});
     return next(h, m, w, l);
   };
 }
@@ -62,6 +68,9 @@ std::string CodeName(bool event, UINT code) {
       {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"}, {WM_ENTERSIZEMOVE, "WM_ENTERSIZEMOVE"},
       {WM_EXITSIZEMOVE, "WM_EXITSIZEMOVE"}, {WM_STYLECHANGING, "WM_STYLECHANGING"},
       {WM_STYLECHANGED, "WM_STYLECHANGED"}, {WM_GETTEXTLENGTH, "WM_GETTEXTLENGTH"},
+      {0x0305, "WM_RENDERFORMAT"}, {0x0306, "WM_RENDERALLFORMATS"}, {0x0307, "WM_DESTROYCLIPBOARD"},
+      {WM_DRAWCLIPBOARD, "WM_DRAWCLIPBOARD"}, {WM_CHANGECBCHAIN, "WM_CHANGECBCHAIN"},
+      {0x0024, "WM_GETMINMAXINFO"}, {0x0083, "WM_NCCALCSIZE"}, {WM_CANCELMODE, "WM_CANCELMODE"},
   };
   static const Name events[] = {
       {EVENT_SYSTEM_ALERT, "EVENT_SYSTEM_ALERT"}, {EVENT_SYSTEM_FOREGROUND, "EVENT_SYSTEM_FOREGROUND"},

@@ -219,6 +219,74 @@ TEST_F(ComponentTest, NamesMustBeIdentifiersUniqueInTheOwner) {
   owner->Free();
 }
 
+// Overrides Notification but declares no class of its own: to the class
+// tables it is a TButtonish.
+class TUndeclaredListener : public TButtonish {
+ public:
+  using TButtonish::TButtonish;
+
+ protected:
+  void Notification(TComponent* c, TOperation op) override {
+    TComponent::Notification(c, op);
+    g_log.push_back("Undeclared" + std::string(op == opInsert ? " +" : " -") + Label(c));
+  }
+};
+
+TEST_F(ComponentTest, OwnersTellEveryComponentThatCanHearInTheOrderTheyOwnThem) {
+  // Made complete as the reader and the virtual constructor make them, so
+  // the owner may pass over the ones that would do nothing with the news.
+  TProbe* root = New<TProbe>(nullptr, "Root");
+  New<TButtonish>(root);
+  TButtonish* holder = New<TButtonish>(root);  // hears only through what it owns
+  TProbe* inner = New<TProbe>(holder, "Inner");
+  New<TProbe>(root, "Late");
+  New<TUndeclaredListener>(root);
+  auto* plainNew = new TProbe(root, "Plain");  // never completed: told all the same
+  auto insert = [&](const char* name) {
+    g_log.clear();
+    New<TButtonish>(root)->SetName(name);
+    return g_log;
+  };
+  EXPECT_EQ(insert("X"), (std::vector<std::string>{"Inner +?", "Late +?", "Undeclared +?", "Plain +?", "Root +?"}));
+
+  inner->Free();  // the holder owns nothing now
+  EXPECT_EQ(insert("Y"), (std::vector<std::string>{"Late +?", "Undeclared +?", "Plain +?", "Root +?"}));
+
+  TProbe* moved = New<TProbe>(nullptr, "Moved");
+  holder->InsertComponent(moved);  // the holder hears again, in its place before Late
+  EXPECT_EQ(insert("Z"), (std::vector<std::string>{"Moved +?", "Late +?", "Undeclared +?", "Plain +?", "Root +?"}));
+
+  g_log.clear();
+  plainNew->Free();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"~Plain destroying owned", "Moved -Plain", "Late -Plain",
+                                             "Undeclared -Plain", "Root -Plain"}));
+  root->Free();
+}
+
+TEST_F(ComponentTest, TheNameLookupFollowsRenamesMovesAndFrees) {
+  TComponent* owner = New<TComponent>(nullptr);
+  TComponent* other = New<TComponent>(nullptr);
+  TComponent* a = New<TComponent>(owner);
+  a->SetName("Alpha");
+  a->SetName("Beta");
+  EXPECT_EQ(owner->FindComponent("alpha"), nullptr);
+  EXPECT_EQ(owner->FindComponent("BETA"), a);
+  TComponent* b = New<TComponent>(owner);
+  b->SetName("Alpha");  // the old name is free again
+  EXPECT_EQ(owner->FindComponent("Alpha"), b);
+  other->InsertComponent(a);
+  EXPECT_EQ(owner->FindComponent("Beta"), nullptr);
+  EXPECT_EQ(other->FindComponent("beta"), a);
+  EXPECT_THROW(New<TComponent>(owner)->SetName("ALPHA"), EComponentError);
+  b->Free();
+  New<TComponent>(owner)->SetName("alpha");
+  EXPECT_NE(owner->FindComponent("Alpha"), nullptr);
+  a->SetName("");
+  EXPECT_EQ(other->FindComponent("Beta"), nullptr);
+  other->Free();
+  owner->Free();
+}
+
 TEST_F(ComponentTest, InsertAndRemoveMoveComponentsBetweenOwners) {
   TProbe* f1 = new TProbe(nullptr, "F1");
   TProbe* f2 = new TProbe(nullptr, "F2");

@@ -415,6 +415,12 @@ TEST(FormConvertErrors, BadTextIsAParserErrorNamingWhatAndWhere) {
       {"object A: T\nobject", "Identifier expected on line 2"},
       {"object A: T\n  P = " + deep + "\nend\n", "Nesting deeper than 200 levels on line 2"},
       {"object A: T\n  " + std::string(256, 'N') + " = 1\nend\n", "Name longer than 255 characters on line 2"},
+      // A class name's length byte of 0xF0 or more would be read as an object prefix.
+      {"object A: T" + std::string(239, 'C') + "\nend\n", "Class name longer than 239 characters on line 2"},
+      {"object T" + std::string(254, 'C') + "\nend\n", "Class name longer than 239 characters on line 2"},
+      {"object A: T\n  object B: T" + std::string(245, 'C') + " [1]\n  end\nend\n",
+       "Class name longer than 239 characters on line 3"},
+      {"inherited A: T" + std::string(239, 'C') + "\nend\n", "Class name longer than 239 characters on line 2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 60));
@@ -428,6 +434,15 @@ TEST(FormConvertErrors, BadTextIsAParserErrorNamingWhatAndWhere) {
     }
     EXPECT_EQ(out.Size(), 0) << "nothing is written from a bad text";
   }
+}
+
+TEST(FormConvert, TheLongestClassNameReadsBack) {
+  // 239 characters: the length byte 0xEF is still no prefix.
+  const std::string text = Crlf(("object A: T" + std::string(238, 'C') + "\n  P = 1\n  object T" +
+                                 std::string(238, 'D') + "\n  end\nend\n").c_str());
+  const std::string bin = Convert(ObjectTextToBinary, text);
+  EXPECT_EQ(static_cast<unsigned char>(bin[4]), 0xEF);
+  EXPECT_EQ(Convert(ObjectBinaryToText, bin), text);
 }
 
 }  // namespace

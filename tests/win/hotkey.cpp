@@ -3,6 +3,8 @@
 #include "WindowFixture.h"
 #include "win/keyboard.h"
 
+#include <vector>
+
 namespace {
 
 using namespace win;
@@ -51,8 +53,12 @@ TEST_F(HotKeys, ACombinationHeldAnywhereIsRefused) {
       {host, 1, MOD_CONTROL, 'A', FALSE, ERROR_HOTKEY_ALREADY_REGISTERED},  // held by another program
       {host, 1, MOD_CONTROL | MOD_NOREPEAT, 'A', FALSE, ERROR_HOTKEY_ALREADY_REGISTERED},
       {host, 1, MOD_CONTROL | MOD_SHIFT, 'A', TRUE, 0},
-      {host, 1, MOD_ALT, 'B', FALSE, ERROR_HOTKEY_ALREADY_REGISTERED},      // id 1 is taken on this window
-      {host, 2, MOD_CONTROL | MOD_SHIFT, 'A', FALSE, ERROR_HOTKEY_ALREADY_REGISTERED},  // and the combination
+      {host, 2, MOD_CONTROL | MOD_SHIFT, 'A', FALSE, ERROR_HOTKEY_ALREADY_REGISTERED},  // id 1 holds it
+      {host, 1, MOD_CONTROL | MOD_SHIFT, 'A', TRUE, 0},     // the same again
+      {host, 1, MOD_ALT, 'B', TRUE, 0},                     // id 1 again: its combination replaced
+      {host, 2, MOD_CONTROL | MOD_SHIFT, 'A', TRUE, 0},     // so the old one is free
+      {host, 2, MOD_CONTROL, 'A', FALSE, ERROR_HOTKEY_ALREADY_REGISTERED},  // a refused change keeps the old
+      {0, 1, MOD_ALT, 'B', FALSE, ERROR_HOTKEY_ALREADY_REGISTERED},  // the thread's id 1 is another registration
       {0x7777, 3, MOD_ALT, 'C', FALSE, ERROR_INVALID_WINDOW_HANDLE},
   };
   for (const Case& c : cases) {
@@ -62,6 +68,7 @@ TEST_F(HotKeys, ACombinationHeldAnywhereIsRefused) {
       EXPECT_EQ(GetLastError(), c.error) << c.id << " " << c.mods << " " << c.vk;
     }
   }
+  EXPECT_EQ(driver::HotKeys().size(), 3u) << "other.exe's, and ids 1 and 2 of the window";
   const HWND foreign = driver::CreateWindow({.tid = other.tid, .style = WS_POPUP});
   EXPECT_FALSE(RegisterHotKey(foreign, 9, MOD_ALT, 'Z'));
   EXPECT_EQ(GetLastError(), ERROR_WINDOW_OF_OTHER_THREAD);
@@ -123,6 +130,48 @@ TEST_F(HotKeys, HotKeyReachesANestedLoopAndTheHandlerRunsAgain) {
   driver::ProcessMessages();
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(maxDepth, 2) << "the second press ran inside the first handler";
+}
+
+// The key messages the focus window gets around a hot key: the press the
+// hot key took is never seen, so its release comes as that of a key that was
+// not down; with Alt, the key's release is a system key and Alt's own an
+// ordinary one, since a key came between.
+TEST_F(HotKeys, KeyMessagesAroundAHotKey) {
+  const HWND host = Make(WS_POPUP);
+  const HWND top = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ASSERT_TRUE(RegisterHotKey(host, 1, MOD_SHIFT, VK_F9));
+  ASSERT_TRUE(RegisterHotKey(host, 2, MOD_ALT, 'B'));
+  driver::ProcessMessages();
+  auto l = [](DWORD bits) { return static_cast<LPARAM>(static_cast<LONG>(bits)); };
+  constexpr unsigned k = kPosted | kWParam | kLParam;
+  struct Case {
+    const char* name;
+    UINT vk, mods;
+    std::vector<Expected> expected;
+  } const cases[] = {
+      {"Shift+F9, a hot key", VK_F9, MOD_SHIFT,
+       {{WM_KEYDOWN, k, VK_SHIFT, l(0x002A0001)},
+        {WM_KEYUP, k, VK_F9, l(0x80430001)},  // not down before: its press was taken
+        {WM_KEYUP, k, VK_SHIFT, l(0xC02A0001)}}},
+      {"Alt+B, a hot key", 'B', MOD_ALT,
+       {{WM_SYSKEYDOWN, k, VK_MENU, l(0x20380001)},
+        {WM_SYSKEYUP, k, 'B', l(0xA0300001)},
+        {WM_KEYUP, k, VK_MENU, l(0xC0380001)}}},
+      {"F9 alone, no hot key", VK_F9, 0,
+       {{WM_KEYDOWN, k, VK_F9, l(0x00430001)}, {WM_KEYUP, k, VK_F9, l(0xC0430001)}}},
+      {"Alt alone", VK_MENU, 0, {{WM_SYSKEYDOWN, k, VK_MENU, l(0x20380001)}, {WM_SYSKEYUP, k, VK_MENU, l(0xC0380001)}}},
+      {"Alt+C, no hot key", 'C', MOD_ALT,
+       {{WM_SYSKEYDOWN, k, VK_MENU, l(0x20380001)},
+        {WM_SYSKEYDOWN, k, 'C', l(0x202E0001)},
+        {WM_SYSKEYUP, k, 'C', l(0xE02E0001)},
+        {WM_KEYUP, k, VK_MENU, l(0xC0380001)}}},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    driver::PressKey(c.vk, c.mods);
+    Pump();
+    log.Check(top, c.expected, c.name, true);
+  }
 }
 
 }  // namespace

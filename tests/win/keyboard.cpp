@@ -29,7 +29,7 @@ TEST_F(Keyboard, KeysGoToTheFocusWindow) {
   constexpr Expected keys[] = {
       {WM_KEYDOWN, k, 'Q'}, {WM_CHAR, k, 'q'}, {WM_KEYUP, k, 'Q'},
       {WM_SYSKEYDOWN, k, VK_MENU}, {WM_SYSKEYDOWN, k, 'X'}, {WM_SYSCHAR, k, 'x'},
-      {WM_SYSKEYUP, k, 'X'}, {WM_SYSKEYUP, k, VK_MENU},
+      {WM_SYSKEYUP, k, 'X'}, {WM_KEYUP, k, VK_MENU},  // a key came between: Alt's release is no system key
   };
   log.Check(edit, keys, "typing", true);
 
