@@ -10,7 +10,13 @@
 #include "WindowFixture.h"
 #include "win/codepage.h"
 #include "win/driver_shell.h"
+#include "win/activation.h"
+#include "win/dialog.h"
+#include "win/driver.h"
+#include "win/error.h"
+#include "win/keyboard.h"
 #include "win/timer.h"
+#include "win/window.h"
 
 namespace {
 
@@ -601,6 +607,74 @@ TEST_F(LoopWaitTest, GetMessageWakesForTheHostsChange) {
   while (GetMessageA(&m, 0, 0, 0) > 0 && m.message != WM_USER && m.message != WM_TIMER) DispatchMessageA(&m);
   EXPECT_EQ(m.message, WM_USER);
   EXPECT_EQ(static_cast<LONG>(m.lParam), SHCNE_CREATE | SHCNE_INTERRUPT);
+}
+
+TEST_F(ShellTest, TheFolderBrowserTellsItsCallbackAndAnswersTheChosenFolder) {
+  Folder("C:\\Work\\Inner");
+  File("C:\\Work\\file.txt");
+  std::vector<std::string> told;  // the messages the callback heard, with their path
+  char name[kPathChars] = {};
+  BROWSEINFOA info;
+  info.hwndOwner = hwnd;
+  info.pszDisplayName = name;
+  info.lpszTitle = "Pick one";
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  info.lParam = reinterpret_cast<LPARAM>("C:\\Work");
+  info.lpfn = [&](HWND dialog, UINT message, LPARAM lParam, LPARAM data) {
+    char path[kPathChars] = {};
+    if (message == BFFM_SELCHANGED) SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(lParam), path);
+    told.push_back(std::to_string(message) + " " + path);
+    if (message == BFFM_INITIALIZED) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, data);
+    return 0;
+  };
+  auto pathEdit = [] { return GetDlgItem(GetForegroundWindow(), kBrowsePathId); };
+  auto text = [](HWND h) {
+    char buffer[kPathChars] = {};
+    GetWindowTextA(h, buffer, sizeof buffer);
+    return std::string(buffer);
+  };
+  std::string caption, title, shown;
+  bool ownerDisabled = false;
+  driver::Then([&] {
+    const HWND dialog = GetForegroundWindow();
+    caption = text(dialog);
+    title = text(GetDlgItem(dialog, 0x3742));
+    shown = text(pathEdit());
+    ownerDisabled = !IsWindowEnabled(hwnd);
+    // A file is no folder: OK beeps and the dialog stays.
+    SetWindowTextA(pathEdit(), "C:\\Work\\file.txt");
+  });
+  driver::ThenClick(IDOK);
+  driver::Then([&] { SetWindowTextA(pathEdit(), "C:\\Work\\Inner"); });
+  driver::ThenClick(IDOK);
+  LPITEMIDLIST list = SHBrowseForFolderA(&info);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(driver::ScriptLeft(), 0u);
+  EXPECT_EQ(caption, "Browse for Folder");
+  EXPECT_EQ(title, "Pick one");
+  EXPECT_EQ(shown, "C:\\Work");
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_TRUE(IsWindowEnabled(hwnd));
+  EXPECT_EQ(told, (std::vector<std::string>{"1 ", "2 C:\\Work"}));
+  EXPECT_EQ(driver::Beeps().size(), 1u);
+  char path[kPathChars] = {};
+  EXPECT_TRUE(SHGetPathFromIDListA(list, path));
+  EXPECT_STREQ(path, "C:\\Work\\Inner");
+  EXPECT_STREQ(name, "Inner");
+  heap->Free(list);
+  EXPECT_EQ(driver::ShellAllocations(), baseline);
+
+  // Cancel and Escape answer nothing and leave nothing allocated.
+  info.lpfn = {};
+  driver::ThenClick(IDCANCEL);
+  EXPECT_EQ(SHBrowseForFolderA(&info), nullptr);
+  driver::ThenPress(VK_ESCAPE);
+  EXPECT_EQ(SHBrowseForFolderA(&info), nullptr);
+  EXPECT_EQ(driver::ScriptLeft(), 0u);
+  EXPECT_EQ(driver::ShellAllocations(), baseline);
+  SetLastError(0);
+  EXPECT_EQ(SHBrowseForFolderA(nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
 }  // namespace
