@@ -6,6 +6,7 @@
 #include "win/gdi.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/nonclient.h"
 #include "win/screensaver.h"
 #include "win/window.h"
 #include "win/window_state.h"
@@ -52,6 +53,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
+    case WM_NCHITTEST: return NonClientHit(w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCLBUTTONDOWN:
+      NonClientButtonDown(hwnd, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_SYSCOMMAND:
       if (w->style & WS_DISABLED) return 0;  // a disabled window takes no system command
       switch (wParam & 0xFFF0) {

@@ -57,6 +57,8 @@ void ClipboardWindowDestroying(HWND hwnd);
 
 // mouse.cpp: the cursor position.
 POINT CursorPos();
+// mouse.cpp: the MK_ bits of the mouse buttons held now.
+WPARAM HeldButtons();
 
 // dialog.cpp: handles a key message meant for a dialog the way a dialog's
 // loop does (Enter, Escape, Tab); TRUE when it took the message.

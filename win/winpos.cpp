@@ -7,6 +7,7 @@
 #include "win/geometry.h"
 #include "win/message.h"
 #include "win/metrics.h"
+#include "win/nonclient.h"
 #include "win/window.h"
 #include "win/window_state.h"
 #include "win/winevent.h"
@@ -119,12 +120,7 @@ void RaiseToTop(Window* w) {
 
 namespace {
 
-RECT MinimizedRect(const Window* w) {
-  const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
-  if (IsTopLevel(w)) return {-32000, -32000, -32000 + cx, -32000 + cy};
-  const RECT pc = ClientRect(Find(w->parent));
-  return {0, pc.bottom - cy, cx, pc.bottom};
-}
+RECT MinimizedRect(const Window* w) { return MinimizedPlace(w); }
 
 RECT MaximizedRect(const Window* w) {
   const RECT in = FrameInsets(w);
