@@ -6,6 +6,8 @@
 #include "components/DeskSets.h"
 #include "components/FoldMon.h"
 #include "components/WinEvent.h"
+#include "demo/CHMain.h"
+#include "demo/FMMain.h"
 #include "demo/FSMain.h"
 #include "demo/HKMain.h"
 #include "demo/KnackboxMain.h"
@@ -49,6 +51,8 @@ void KnackboxDemo() {
   Create(frmHotKeysMain, made);
   Create(frmFSearchMain, made);
   Create(frmWinInfoMain, made);
+  Create(frmFoldMonMain, made);
+  Create(frmClipHistMain, made);
   Create(frmWinEventMain, made);
   vcl::Application->Run();
 

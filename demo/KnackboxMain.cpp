@@ -1,5 +1,7 @@
 #include "demo/KnackboxMain.h"
 
+#include "demo/CHMain.h"
+#include "demo/FMMain.h"
 #include "demo/FSMain.h"
 #include "demo/HKMain.h"
 #include "demo/WEMain.h"
@@ -26,8 +28,8 @@ void TfrmKnackboxDemo::sbtSysMouseClick(TObject*) {}
 void TfrmKnackboxDemo::sbtFSearchClick(TObject*) { ShowForm(frmFSearchMain); }
 void TfrmKnackboxDemo::sbtFileVerClick(TObject*) {}
 void TfrmKnackboxDemo::sbtWinInfoClick(TObject*) { ShowForm(frmWinInfoMain); }
-void TfrmKnackboxDemo::sbtFoldMonClick(TObject*) {}
-void TfrmKnackboxDemo::sbtClipHistClick(TObject*) {}
+void TfrmKnackboxDemo::sbtFoldMonClick(TObject*) { ShowForm(frmFoldMonMain); }
+void TfrmKnackboxDemo::sbtClipHistClick(TObject*) { ShowForm(frmClipHistMain); }
 void TfrmKnackboxDemo::sbtFormSaveClick(TObject*) {}
 void TfrmKnackboxDemo::sbtDeskSetsClick(TObject*) {}
 void TfrmKnackboxDemo::sbtShutdownClick(TObject*) {}

@@ -97,10 +97,13 @@ class TListBoxStrings : public TStrings {
   String Get(Integer index) override;
   Integer GetCount() override { return static_cast<Integer>(rows_.size()); }
   void Put(Integer index, const String& s) override;
+  TObject* GetObject(Integer index) override;
+  void PutObject(Integer index, TObject* obj) override;
 
  private:
   TListBox* listBox_;
   std::vector<String> rows_;
+  std::vector<TObject*> objects_;  // beside each row (not owned)
 };
 
 class TListBox : public TWinControl {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "SessionTest.h"
+#include "demo/CHMain.h"
+#include "demo/FMMain.h"
 #include "demo/FSMain.h"
 #include "demo/HKMain.h"
 #include "demo/WEMain.h"
@@ -221,10 +223,11 @@ TEST_F(DemoProgram, TheFormsAreMadeInOrderHiddenAndEachButtonShowsItsOwn) {
     done.push_back("start-up");
     // The launcher first, then the demo forms in the order of its buttons.
     const std::vector<vcl::TCustomForm*> order = {frmKnackboxDemo, frmHotKeysMain, frmFSearchMain, frmWinInfoMain,
-                                                  frmWinEventMain};
-    ASSERT_EQ(vcl::Screen->FormCount(), 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(vcl::Screen->Forms(i), order[static_cast<size_t>(i)]) << i;
-    for (int i = 1; i < 5; ++i) EXPECT_FALSE(order[static_cast<size_t>(i)]->Visible()) << i;
+                                                  frmFoldMonMain,  frmClipHistMain, frmWinEventMain};
+    const int count = static_cast<int>(order.size());
+    ASSERT_EQ(vcl::Screen->FormCount(), count);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(vcl::Screen->Forms(i), order[static_cast<size_t>(i)]) << i;
+    for (int i = 1; i < count; ++i) EXPECT_FALSE(order[static_cast<size_t>(i)]->Visible()) << i;
     // The WinEvent demo's hook is live although its form never showed.
     EXPECT_TRUE(frmWinEventMain->cmpWinEvent->Active());
     EXPECT_EQ(driver::WinEventHooks().size(), 1u);
@@ -255,7 +258,7 @@ TEST_F(DemoProgram, TheFormsAreMadeInOrderHiddenAndEachButtonShowsItsOwn) {
     done.push_back("again");
     EXPECT_EQ(win::GetForegroundWindow(), frmFSearchMain->Handle());
     EXPECT_TRUE(Above(frmFSearchMain->Handle(), frmWinEventMain->Handle()));
-    EXPECT_EQ(vcl::Screen->FormCount(), 5);
+    EXPECT_EQ(vcl::Screen->FormCount(), 7);
     // Closing a demo form only hides it.
     win::PostMessageA(frmWinEventMain->Handle(), win::WM_CLOSE, 0, 0);
   });
