@@ -303,6 +303,7 @@ void DeclareRadioGroup(TMetaClass& meta) {
 void DeclareSplitter(TMetaClass& meta) {
   using T = TSplitter;
   Publish<T>(meta)
+      .Property("Align", &T::Align, &T::SetAlign).Default(alLeft)  // what a new splitter has
       .Property("MinSize", &T::MinSize, &T::SetMinSize).Default(30)
       .Property("OnMoved", &T::OnMoved, &T::SetOnMoved);
   Messages<T>(meta)
