@@ -18,6 +18,7 @@
 #include "vcl/Collection.h"
 #include "vcl/Exception.h"
 #include "vcl/Form.h"
+#include "vcl/HostWindow.h"
 #include "vcl/Strings.h"
 #include "vcl/TypInfo.h"
 
@@ -36,7 +37,8 @@ bool Placeable(const TClassSource& c) {
                        file.find("/tests/") == std::string::npos;
   const std::string& name = c.cls->name;
   return library && c.cls->factory && c.cls->InheritsFrom(TComponent::StaticClass()) &&
-         !c.cls->InheritsFrom(TCustomForm::StaticClass()) && name != "TApplication" && name != "TScreen" &&
+         !c.cls->InheritsFrom(TCustomForm::StaticClass()) && !c.cls->InheritsFrom(vcl::THostWindow::StaticClass()) &&
+         name != "TApplication" && name != "TScreen" &&
          !(name.size() > 4 && name.compare(name.size() - 4, 4, "Host") == 0);
 }
 
