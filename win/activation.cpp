@@ -2,6 +2,7 @@
 
 #include "win/error.h"
 #include "win/message.h"
+#include "win/mouse.h"
 #include "win/process.h"
 #include "win/window.h"
 #include "win/window_state.h"
@@ -41,6 +42,7 @@ void Activate(HWND hwnd, WORD how, bool raise) {
   Window* ow = Find(old);
   const DWORD oldPid = ow ? ow->pid : 0, oldTid = ow ? ow->tid : 0;
   const DWORD newPid = nw ? nw->pid : 0, newTid = nw ? nw->tid : 0;
+  ForegroundMoved(oldTid, newTid);
   if (ow) {
     Call(ow, WM_NCACTIVATE, FALSE, 0);
     if ((ow = Find(old)))

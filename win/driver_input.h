@@ -1,5 +1,6 @@
 // The driver's keyboard and mouse: what the user does with them.
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 #include "win/types.h"
@@ -40,7 +41,9 @@ void CloseMenu(HWND hwnd, LONG objectId);
 // foreground, EVENT_SYSTEM_SWITCHEND, the switch window goes.
 void SwitchTo(HWND hwnd);
 
-// The cursor's display counter.
+// The display counter of the thread whose cursor shows.
 int CursorCounter();
+// How many cursors and icons are live (shared ones included).
+std::size_t LiveIcons();
 
 }  // namespace win::driver

@@ -1,9 +1,11 @@
 #include "win/mouse.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "win/activation.h"
 #include "win/clock.h"
+#include "win/cursor.h"
 #include "win/driver_input.h"
 #include "win/driver_process.h"
 #include "win/error.h"
@@ -25,7 +27,7 @@ struct Mouse : Service {
   POINT pos{};            // the cursor position
   bool clipped = false;   // the cursor is confined
   RECT clip{};            // to this rectangle
-  int counter = 0;        // the display counter
+  std::unordered_map<DWORD, int> counters;  // per thread that called ShowCursor: its display counter
   HWND capture = 0;       // the window that has the capture
   WPARAM buttons = 0;     // MK_ bits of the buttons down
   DWORD shellTid = 0;     // the shell's thread, which owns the task-switch window
@@ -37,6 +39,7 @@ struct Mouse : Service {
   void WindowDestroyed(HWND hwnd) override {
     if (capture == hwnd) capture = 0;
   }
+  void ThreadEnded(DWORD tid) override { counters.erase(tid); }
 };
 
 Mouse& State() { return Get<Mouse>(); }
@@ -83,12 +86,30 @@ void MoveTo(POINT p) {
   if (p == m.pos) return;
   m.pos = p;
   NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, 0, OBJID_CURSOR, CHILDID_SELF);
+  CursorMayChange();
   PostMouse(WM_MOUSEMOVE);
 }
 
 }  // namespace
 
 POINT CursorPos() { return State().pos; }
+
+DWORD CursorThread() {
+  auto& m = State();
+  const Window* w = Find(m.capture);
+  if (!w) w = Find(WindowFromPoint(m.pos));
+  return w && !IsDesktop(w) ? w->tid : RunningThread();
+}
+
+int CursorCounterOf(DWORD tid) {
+  const auto& c = State().counters;
+  const auto it = c.find(tid);
+  return it != c.end() ? it->second : 0;
+}
+
+void ForegroundMoved(DWORD from, DWORD to) {
+  if (from && to && from != to) State().clipped = false;
+}
 
 }  // namespace session
 
@@ -117,6 +138,10 @@ BOOL ClipCursor(const RECT* r) {
     m.clipped = false;
     return TRUE;
   }
+  if (r->left > r->right || r->top > r->bottom) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
   const RECT& s = Find(Windows().desktop)->rect;
   RECT c = *r;
   c.left = std::clamp(c.left, s.left, s.right);
@@ -138,7 +163,11 @@ BOOL GetClipCursor(RECT* r) {
   return TRUE;
 }
 
-int ShowCursor(BOOL show) { return State().counter += show ? 1 : -1; }
+int ShowCursor(BOOL show) {
+  const int now = State().counters[GetCurrentThreadId()] += show ? 1 : -1;
+  if (now == -1 || now == 0) CursorMayChange();
+  return now;
+}
 
 HWND SetCapture(HWND hwnd) {
   auto& m = State();
@@ -275,7 +304,7 @@ void SwitchTo(HWND hwnd) {
   DestroyWindow(sw);
 }
 
-int CursorCounter() { return State().counter; }
+int CursorCounter() { return CursorCounterOf(CursorThread()); }
 
 }  // namespace driver
 }  // namespace win
