@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "win/types.h"
 
@@ -43,6 +44,9 @@ void SwitchTo(HWND hwnd);
 
 // The display counter of the thread whose cursor shows.
 int CursorCounter();
+// While into is set, every SetCursorPos call appends its point as the
+// program asked for it (before the clip holds it); null stops.
+void RecordCursorMoves(std::vector<POINT>* into);
 // How many cursors and icons are live (shared ones included).
 std::size_t LiveIcons();
 

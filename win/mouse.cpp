@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "win/activation.h"
 #include "win/clock.h"
@@ -31,6 +32,7 @@ struct Mouse : Service {
   HWND capture = 0;       // the window that has the capture
   WPARAM buttons = 0;     // MK_ bits of the buttons down
   DWORD shellTid = 0;     // the shell's thread, which owns the task-switch window
+  std::vector<POINT>* record = nullptr;  // while set, SetCursorPos's points as asked, before clamping
 
   Mouse() {
     const RECT& s = Find(Windows().desktop)->rect;
@@ -127,6 +129,7 @@ BOOL GetCursorPos(POINT* p) {
 
 BOOL SetCursorPos(int x, int y) {
   if (Fails("SetCursorPos")) return FALSE;
+  if (auto* r = State().record) r->push_back({x, y});
   MoveTo({x, y});
   return TRUE;
 }
@@ -305,6 +308,8 @@ void SwitchTo(HWND hwnd) {
 }
 
 int CursorCounter() { return CursorCounterOf(CursorThread()); }
+
+void RecordCursorMoves(std::vector<POINT>* into) { State().record = into; }
 
 }  // namespace driver
 }  // namespace win
