@@ -206,8 +206,12 @@ void TCustomSystemMouse::ApplyClipping() {
       }
       break;
     case clipByControlBounds:
-      if (auto* w = dynamic_cast<vcl::TWinControl*>(FClipControl))
-        Clip(ToScreen({0, 0, w->Width(), w->Height()}, w->Handle()));
+      if (auto* w = dynamic_cast<vcl::TWinControl*>(FClipControl)) {
+        // The window's own rectangle: its size mapped from its client origin
+        // would shift a control with a border or caption by their width.
+        RECT r{};
+        if (GetWindowRect(w->Handle(), &r)) Clip(r);
+      }
       else if (FClipControl && FClipControl->Parent())
         Clip(ToScreen(FClipControl->BoundsRect(), FClipControl->Parent()->Handle()));
       break;
