@@ -495,6 +495,33 @@ TEST_F(SysMouseTest, MovesToWindowsAndControlsGlideToTheirTargets) {
 
 // --- Publishing. ---
 
+class TfrmMouse : public TForm {
+  KB_CLASS(TfrmMouse, TForm)
+ public:
+  using TForm::TForm;
+  TSystemMouse* cmpSystemMouse = nullptr;
+};
+void DeclareMouseForm(TMetaClass& meta) { Publish<TfrmMouse>(meta).Field("cmpSystemMouse", &TfrmMouse::cmpSystemMouse); }
+KB_IMPLEMENT_CLASS(TfrmMouse, DeclareMouseForm)
+
+TEST_F(SysMouseTest, AComponentReadFromItsFormAppliesItsStoredMode) {
+  kbtest::RegisterFormResource(
+      "object frmMouse: TfrmMouse\n"
+      "  object cmpSystemMouse: TSystemMouse\n"
+      "    Clipping = clipNone\n"
+      "    ClipWindow = 0\n"
+      "    WindowPosition = wpRightBottom\n"
+      "  end\n"
+      "end\n");
+  const RECT held{10, 10, 50, 50};
+  win::ClipCursor(&held);
+  auto* f = New<TfrmMouse>(Application);
+  ASSERT_NE(f->cmpSystemMouse, nullptr);
+  EXPECT_EQ(ToT(Clip()), (TRect{0, 0, 1024, 768})) << "the stored ClipWindow applied clipNone: released";
+  EXPECT_EQ(f->cmpSystemMouse->WindowPosition(), sm::wpRightBottom);
+  f->Free();
+}
+
 TEST_F(SysMouseTest, PublishesItsFourPropertiesWithoutDefaults) {
   const TClass cls = TSystemMouse::StaticClass();
   for (const char* name : {"Clipping", "ClipWindow", "ClipControl", "WindowPosition"})
