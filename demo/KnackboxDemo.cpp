@@ -1,10 +1,16 @@
 #include "demo/KnackboxDemo.h"
 
+#include <functional>
+#include <vector>
+
 #include "components/DeskSets.h"
 #include "components/FoldMon.h"
 #include "components/WinEvent.h"
+#include "demo/FSMain.h"
 #include "demo/HKMain.h"
 #include "demo/KnackboxMain.h"
+#include "demo/WEMain.h"
+#include "demo/WIMain.h"
 #include "vcl/Application.h"
 
 // Generated from the text forms and the resource script (demo/CMakeLists.txt).
@@ -12,6 +18,18 @@ void RegisterKnackboxDemoForms();
 void RegisterKnackboxDemoResources();
 
 namespace kbdemo {
+
+namespace {
+
+// Makes a form owned by the application into its unit's reference, and
+// remembers to clear the reference once the application has freed it.
+template <class T>
+void Create(T*& reference, std::vector<std::function<void()>>& made) {
+  vcl::Application->CreateForm(reference);
+  made.push_back([&reference] { reference = nullptr; });
+}
+
+}  // namespace
 
 void KnackboxDemo() {
   RegisterKnackboxDemoForms();
@@ -24,13 +42,18 @@ void KnackboxDemo() {
 
   vcl::Application->Initialize();
   vcl::Application->SetTitle("Quillon Knackbox Demo");
-  vcl::Application->CreateForm(frmKnackboxDemo);
-  vcl::Application->CreateForm(frmHotKeysMain);
+  std::vector<std::function<void()>> made;
+  // The launcher first (it becomes the main form), then the demo forms,
+  // hidden, in the launcher's order of buttons (the WinEvent demo last).
+  Create(frmKnackboxDemo, made);
+  Create(frmHotKeysMain, made);
+  Create(frmFSearchMain, made);
+  Create(frmWinInfoMain, made);
+  Create(frmWinEventMain, made);
   vcl::Application->Run();
 
   vcl::DoneApplication();
-  frmKnackboxDemo = nullptr;
-  frmHotKeysMain = nullptr;
+  for (const auto& forget : made) forget();
   kb::FinalizeFoldMon();
   kb::FinalizeWinEvent();
 }

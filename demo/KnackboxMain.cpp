@@ -1,6 +1,9 @@
 #include "demo/KnackboxMain.h"
 
+#include "demo/FSMain.h"
 #include "demo/HKMain.h"
+#include "demo/WEMain.h"
+#include "demo/WIMain.h"
 #include "vcl/TypInfo.h"
 #include "win/shellexec.h"
 #include "win/winpos.h"
@@ -20,15 +23,15 @@ void ShowForm(vcl::TForm* form) {
 void TfrmKnackboxDemo::sbtHotKeysClick(TObject*) { ShowForm(frmHotKeysMain); }
 // The demo forms below join the program as their components do.
 void TfrmKnackboxDemo::sbtSysMouseClick(TObject*) {}
-void TfrmKnackboxDemo::sbtFSearchClick(TObject*) {}
+void TfrmKnackboxDemo::sbtFSearchClick(TObject*) { ShowForm(frmFSearchMain); }
 void TfrmKnackboxDemo::sbtFileVerClick(TObject*) {}
-void TfrmKnackboxDemo::sbtWinInfoClick(TObject*) {}
+void TfrmKnackboxDemo::sbtWinInfoClick(TObject*) { ShowForm(frmWinInfoMain); }
 void TfrmKnackboxDemo::sbtFoldMonClick(TObject*) {}
 void TfrmKnackboxDemo::sbtClipHistClick(TObject*) {}
 void TfrmKnackboxDemo::sbtFormSaveClick(TObject*) {}
 void TfrmKnackboxDemo::sbtDeskSetsClick(TObject*) {}
 void TfrmKnackboxDemo::sbtShutdownClick(TObject*) {}
-void TfrmKnackboxDemo::sbtWinEventClick(TObject*) {}
+void TfrmKnackboxDemo::sbtWinEventClick(TObject*) { ShowForm(frmWinEventMain); }
 
 void TfrmKnackboxDemo::sbtKnackboxClick(TObject*) {
   win::ShellExecute(Handle(), "open", KnackboxHomePage, nullptr, nullptr, win::SW_SHOWDEFAULT);

@@ -1,6 +1,13 @@
 #include "vcl/ComCtrls.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "vcl/ControlPaint.h"
+#include "vcl/List.h"
 #include "win/keyboard.h"
+#include "win/message.h"
+#include "win/syscolor.h"
 
 namespace vcl {
 
@@ -76,8 +83,211 @@ void DeclareHotKey(TMetaClass& meta) {
       .Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);
 }
 
+void DeclareTabSheet(TMetaClass& meta) {
+  using T = TTabSheet;
+  Publish<T>(meta).Property("PageControl", &T::PageControl, &T::SetPageControl);
+}
+
+void DeclarePageControl(TMetaClass& meta) {
+  using T = TPageControl;
+  Publish<T>(meta)
+      .Property("ActivePage", &T::ActivePage, &T::SetActivePage)
+      .Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true)
+      .Property("OnChange", &T::OnChange, &T::SetOnChange);
+  Messages<T>(meta).On(win::WM_LBUTTONDOWN, &T::WMLButtonDownTab);
+}
+
 }  // namespace
 
 KB_IMPLEMENT_CLASS(THotKey, DeclareHotKey)
+KB_IMPLEMENT_CLASS(TTabSheet, DeclareTabSheet)
+KB_IMPLEMENT_CLASS(TPageControl, DeclarePageControl)
+
+// --- TTabSheet ---
+
+TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {}
+
+TTabSheet::~TTabSheet() {
+  if (pageControl_) pageControl_->RemovePage(this);
+}
+
+void TTabSheet::SetPageControl(TPageControl* const& value) {
+  if (value != pageControl_) SetParent(value);
+}
+
+Integer TTabSheet::PageIndex() const {
+  if (!pageControl_) return -1;
+  const auto& pages = pageControl_->pages_;
+  return static_cast<Integer>(std::find(pages.begin(), pages.end(), this) - pages.begin());
+}
+
+void TTabSheet::SetParent(TWinControl* value) {
+  TPageControl* old = pageControl_;
+  TWinControl::SetParent(value);
+  if (Parent() == old) return;
+  if (old) old->RemovePage(this);
+  pageControl_ = Cast<TPageControl>(Parent());
+  if (pageControl_) pageControl_->InsertPage(this);
+}
+
+void TTabSheet::SetText(const String& value) {
+  TWinControl::SetText(value);
+  if (pageControl_) pageControl_->Invalidate();
+}
+
+// --- TPageControl ---
+
+namespace {
+constexpr Integer kTabHeight = 20;
+}
+
+TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 289, 193);
+  SetTabStop(true);
+}
+
+TPageControl::~TPageControl() {
+  for (TTabSheet* p : pages_) p->pageControl_ = nullptr;
+  pages_.clear();
+  activePage_ = nullptr;
+}
+
+TTabSheet* TPageControl::Pages(Integer index) const {
+  if (index < 0 || index >= PageCount()) ListIndexError(index);
+  return pages_[static_cast<size_t>(index)];
+}
+
+void TPageControl::InsertPage(TTabSheet* page) {
+  pages_.push_back(page);
+  LayoutPages();
+  if (!activePage_) activePage_ = page;
+  else page->SetVisible(false);
+  Invalidate();
+}
+
+void TPageControl::RemovePage(TTabSheet* page) {
+  auto it = std::find(pages_.begin(), pages_.end(), page);
+  if (it == pages_.end()) return;
+  const size_t at = static_cast<size_t>(it - pages_.begin());
+  pages_.erase(it);
+  if (activePage_ == page) {
+    activePage_ = nullptr;
+    if (!pages_.empty() && !ComponentState().Contains(csDestroying))
+      SetActivePage(pages_[std::min(at, pages_.size() - 1)]);
+  }
+  Invalidate();
+}
+
+void TPageControl::SetActivePage(TTabSheet* const& value) {
+  if (value && value->pageControl_ != this) return;
+  activePage_ = value;
+  // The new page shows before the old one hides, so the focus has a place.
+  if (value) value->SetVisible(true);
+  for (TTabSheet* p : pages_)
+    if (p != value) p->SetVisible(false);
+  if (value) value->BringToFront();
+  Invalidate();
+}
+
+void TPageControl::SetActivePageIndex(Integer value) {
+  SetActivePage(value >= 0 && value < PageCount() ? pages_[static_cast<size_t>(value)] : nullptr);
+}
+
+TRect TPageControl::TabRect(Integer index) {
+  if (index < 0 || index >= PageCount()) return {};
+  // Each tab fits its caption; when the row is wider than the control, the
+  // tabs share its width in proportion.
+  std::vector<Integer> widths;
+  Integer total = 0;
+  for (TTabSheet* p : pages_) {
+    widths.push_back(PaintTextExtent(p->Caption(), Font(), win::DT_NOPREFIX).cx + 10);
+    total += widths.back();
+  }
+  const Integer room = std::max<Integer>(Width() - 6, 1);
+  Integer x = 2;
+  for (Integer i = 0; i < index; ++i)
+    x += total > room ? widths[static_cast<size_t>(i)] * room / total : widths[static_cast<size_t>(i)];
+  const Integer w =
+      total > room ? widths[static_cast<size_t>(index)] * room / total : widths[static_cast<size_t>(index)];
+  return {x, 2, x + w, kTabHeight + 2};
+}
+
+TRect TPageControl::DisplayRect() {
+  return {4, kTabHeight + 6, std::max<Integer>(Width() - 4, 4), std::max<Integer>(Height() - 4, kTabHeight + 6)};
+}
+
+void TPageControl::AlignControls(TRect& rect) {
+  rect = DisplayRect();
+  TWinControl::AlignControls(rect);
+}
+
+void TPageControl::SetBounds(Integer left, Integer top, Integer width, Integer height) {
+  TWinControl::SetBounds(left, top, width, height);
+  LayoutPages();
+}
+
+void TPageControl::LayoutPages() {
+  if (ComponentState().Contains(csLoading)) return;
+  const TRect d = DisplayRect();
+  for (TTabSheet* p : pages_) p->SetBounds(d.Left, d.Top, d.Width(), d.Height());
+}
+
+void TPageControl::Loaded() {
+  TWinControl::Loaded();
+  LayoutPages();
+  SetActivePage(activePage_ ? activePage_ : pages_.empty() ? nullptr : pages_.front());
+}
+
+void TPageControl::Change() {
+  if (onChange_) onChange_(this);
+}
+
+void TPageControl::WMLButtonDownTab(TMessage& message) {
+  const Integer x = win::GET_X_LPARAM(message.LParam), y = win::GET_Y_LPARAM(message.LParam);
+  for (Integer i = 0; i < PageCount(); ++i) {
+    const TRect r = TabRect(i);
+    if (x >= r.Left && x < r.Right && y >= r.Top - 2 && y < r.Bottom) {
+      if (pages_[static_cast<size_t>(i)] != activePage_) {
+        SetActivePage(pages_[static_cast<size_t>(i)]);
+        Change();
+      }
+      if (CanFocus()) SetFocus();
+      break;
+    }
+  }
+  DefaultHandler(message);
+}
+
+void TPageControl::KeyDown(Word& key, TShiftState shift) {
+  TWinControl::KeyDown(key, shift);
+  if (key != win::VK_LEFT && key != win::VK_RIGHT) return;
+  const Integer i = ActivePageIndex() + (key == win::VK_LEFT ? -1 : 1);
+  key = 0;
+  if (i < 0 || i >= PageCount()) return;
+  SetActivePage(pages_[static_cast<size_t>(i)]);
+  Change();
+}
+
+void TPageControl::Paint() {
+  const win::COLORREF face = win::GetSysColor(win::COLOR_BTNFACE);
+  const TRect d = DisplayRect();
+  PaintEdge({d.Left - 4, d.Top - 4, d.Right + 4, d.Bottom + 4}, true, true);
+  const Integer active = ActivePageIndex();
+  for (Integer i = 0; i < PageCount(); ++i) {
+    TRect r = TabRect(i);
+    if (i == active) r = {r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 2};
+    PaintFill(r, face);
+    const win::COLORREF light = win::GetSysColor(win::COLOR_BTNHIGHLIGHT),
+                        dark = win::GetSysColor(win::COLOR_BTNSHADOW);
+    PaintFill({r.Left, r.Top + 2, r.Left + 1, r.Bottom}, light);
+    PaintFill({r.Left + 2, r.Top, r.Right - 2, r.Top + 1}, light);
+    PaintFill({r.Left + 1, r.Top + 1, r.Left + 2, r.Top + 2}, light);
+    PaintFill({r.Right - 2, r.Top + 2, r.Right - 1, r.Bottom}, dark);
+    PaintFill({r.Right - 1, r.Top + 2, r.Right, r.Bottom}, win::GetSysColor(win::COLOR_3DDKSHADOW));
+    PaintText(pages_[static_cast<size_t>(i)]->Caption(), {r.Left, r.Top + 1, r.Right, r.Bottom}, Font(),
+              ColorToRGB(Font()->Color()), win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE);
+    if (i == active && Focused()) PaintFrame({r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 2}, dark);
+  }
+}
 
 }  // namespace vcl

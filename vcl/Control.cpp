@@ -10,6 +10,7 @@
 #include "win/message.h"
 #include "win/mouse.h"
 #include "win/paint.h"
+#include "win/session.h"
 
 namespace vcl {
 

@@ -180,12 +180,13 @@ void TWinControl::WMPaint(TMessage& message) {
 
 void TLabel::Paint() {
   const TRect r{0, 0, Width(), Height()};
+  const win::UINT align = alignment_ == taCenter ? win::DT_CENTER : alignment_ == taRightJustify ? win::DT_RIGHT : win::DT_LEFT;
   if (!Enabled()) {
-    PaintText(Caption(), {1, 1, r.Right + 1, r.Bottom + 1}, Font(), Sys(win::COLOR_BTNHIGHLIGHT), win::DT_LEFT);
-    PaintText(Caption(), r, Font(), Sys(win::COLOR_GRAYTEXT), win::DT_LEFT);
+    PaintText(Caption(), {1, 1, r.Right + 1, r.Bottom + 1}, Font(), Sys(win::COLOR_BTNHIGHLIGHT), align);
+    PaintText(Caption(), r, Font(), Sys(win::COLOR_GRAYTEXT), align);
     return;
   }
-  PaintText(Caption(), r, Font(), ColorToRGB(Font()->Color()), win::DT_LEFT | win::DT_NOCLIP);
+  PaintText(Caption(), r, Font(), ColorToRGB(Font()->Color()), align | win::DT_NOCLIP);
 }
 
 void TButton::Paint() {

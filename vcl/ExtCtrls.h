@@ -1,6 +1,13 @@
 // TBevel: a drawn frame or line that groups or separates controls.
+// TPanel: a windowed container with bevels and a border around its client area.
+// TPaintBox: a graphic control that its OnPaint handler draws on its Canvas.
+// TRadioGroup: a group box of radio choices, one of which is ItemIndex.
 #pragma once
+#include "vcl/Canvas.h"
 #include "vcl/Control.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Strings.h"
+#include "vcl/WinControl.h"
 
 namespace vcl {
 
@@ -36,6 +43,98 @@ class TBevel : public TGraphicControl {
  private:
   TBevelShape shape_ = bsBox;
   TBevelStyle style_ = bsLowered;
+};
+
+enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };
+
+template <>
+struct EnumInfo<TPanelBevel> {
+  static constexpr std::string_view name = "TPanelBevel";
+  static constexpr std::string_view names[] = {"bvNone", "bvLowered", "bvRaised", "bvSpace"};
+};
+
+// The aligned children of a panel stand inside its bevels and border.
+class TPanel : public TWinControl {
+  KB_CLASS(TPanel, TWinControl)
+
+ public:
+  explicit TPanel(TComponent* owner);
+
+  TPanelBevel BevelOuter() const { return bevelOuter_; }
+  void SetBevelOuter(TPanelBevel value);
+  TPanelBevel BevelInner() const { return bevelInner_; }
+  void SetBevelInner(TPanelBevel value);
+  Integer BorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(Integer value);
+  void SetText(const String& value) override;
+
+ protected:
+  void AlignControls(TRect& rect) override;
+  void Paint() override;
+
+ private:
+  // The pixels between the panel's edge and its aligned children on each side.
+  Integer Inset() const;
+
+  TPanelBevel bevelOuter_ = bvRaised;
+  TPanelBevel bevelInner_ = bvNone;
+  Integer borderWidth_ = 0;
+};
+
+// While OnPaint runs, Canvas draws in the paint box's own coordinates on a
+// picture of what lies under it, which is then put on the screen; outside
+// painting the canvas has no DC.
+class TPaintBox : public TGraphicControl {
+  KB_CLASS(TPaintBox, TGraphicControl)
+
+ public:
+  explicit TPaintBox(TComponent* owner);
+
+  TCanvas* Canvas() const { return canvas_; }
+  const TNotifyEvent& OnPaint() const { return onPaint_; }
+  void SetOnPaint(const TNotifyEvent& handler) { onPaint_ = handler; }
+
+ protected:
+  ~TPaintBox() override;
+  void Paint() override;
+
+ private:
+  TCanvas* canvas_;  // owned
+  TNotifyEvent onPaint_;
+};
+
+// The choices are drawn in Columns below the caption; a click on one, or
+// Up and Down, choose it and fire OnClick. ItemIndex -1 chooses none.
+class TRadioGroup : public TGroupBox {
+  KB_CLASS(TRadioGroup, TGroupBox)
+
+ public:
+  explicit TRadioGroup(TComponent* owner);
+
+  TStrings* Items() const { return items_; }
+  void SetItems(TStrings* const& value) { items_->Assign(value); }
+  Integer ItemIndex() const { return itemIndex_; }
+  // A value outside the items chooses none.
+  void SetItemIndex(Integer value);
+  Integer Columns() const { return columns_; }
+  void SetColumns(Integer value);
+  // The place of choice index, in the group's coordinates.
+  TRect ItemRect(Integer index);
+
+  void WMLButtonDownItem(TMessage& message);
+
+ protected:
+  ~TRadioGroup() override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  void Paint() override;
+
+ private:
+  // The user chose index.
+  void Choose(Integer index);
+
+  TStringList* items_;  // owned
+  Integer itemIndex_ = -1;
+  Integer columns_ = 1;
 };
 
 }  // namespace vcl

@@ -1,4 +1,5 @@
-// The standard controls: TLabel, TButton and TListBox.
+// The standard controls: TLabel, TButton, TListBox, TGroupBox, TEdit,
+// TMemo, TCheckBox and TRadioButton.
 //
 // A label is a graphic control showing its caption. A button is a windowed
 // control that a click, or Enter (Default) or Escape (Cancel) on its form,
@@ -15,14 +16,39 @@
 
 namespace vcl {
 
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+template <>
+struct EnumInfo<TAlignment> {
+  static constexpr std::string_view name = "TAlignment";
+  static constexpr std::string_view names[] = {"taLeftJustify", "taRightJustify", "taCenter"};
+};
+
+// A typed character: the handler may set key to 0 to swallow it.
+using TKeyPressEvent = TEvent<void(TObject* sender, char& key)>;
+
 class TLabel : public TGraphicControl {
   KB_CLASS(TLabel, TGraphicControl)
 
  public:
   explicit TLabel(TComponent* owner);
 
+  // How each line of the caption stands between the sides.
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value) {
+    alignment_ = value;
+    Invalidate();
+  }
+  void SetText(const String& value) override {
+    TGraphicControl::SetText(value);
+    Invalidate();
+  }
+
  protected:
   void Paint() override;
+
+ private:
+  TAlignment alignment_ = taLeftJustify;
 };
 
 class TButton : public TWinControl {
@@ -118,6 +144,203 @@ class TListBox : public TWinControl {
   bool integralHeight_ = false;
 
   friend class TListBoxStrings;
+};
+
+// A frame with a caption around a group of controls.
+class TGroupBox : public TWinControl {
+  KB_CLASS(TGroupBox, TWinControl)
+
+ public:
+  explicit TGroupBox(TComponent* owner);
+  void SetText(const String& value) override;
+
+ protected:
+  void Paint() override;
+};
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+template <>
+struct EnumInfo<TScrollStyle> {
+  static constexpr std::string_view name = "TScrollStyle";
+  static constexpr std::string_view names[] = {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"};
+};
+
+// The text field of TEdit and TMemo. A typed character (WM_CHAR) goes to
+// KeyPress and OnKeyPress first, which may swallow it (key 0); then, unless
+// the field is read-only, a printable character is added at the end and
+// Backspace takes the last character away. Every change of Text fires OnChange.
+class TCustomEdit : public TWinControl {
+  KB_CLASS(TCustomEdit, TWinControl)
+
+ public:
+  explicit TCustomEdit(TComponent* owner);
+
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool value) { readOnly_ = value; }
+  void SetText(const String& value) override;
+
+  const TKeyPressEvent& OnKeyPress() const { return onKeyPress_; }
+  void SetOnKeyPress(const TKeyPressEvent& handler) { onKeyPress_ = handler; }
+  const TNotifyEvent& OnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& handler) { onChange_ = handler; }
+
+  void WMChar(TMessage& message);
+  void WMLButtonDownField(TMessage& message);
+  void WMFocusChanged(TMessage& message);
+
+ protected:
+  // Fires OnKeyPress.
+  virtual void KeyPress(char& key);
+  // Fires OnChange.
+  virtual void Change();
+  // The character the user typed, after KeyPress left it.
+  virtual void TypeChar(char key);
+
+ private:
+  bool readOnly_ = false;
+  TKeyPressEvent onKeyPress_;
+  TNotifyEvent onChange_;
+};
+
+class TEdit : public TCustomEdit {
+  KB_CLASS(TEdit, TCustomEdit)
+
+ public:
+  explicit TEdit(TComponent* owner);
+
+ protected:
+  void Paint() override;
+};
+
+class TMemo;
+
+// The lines of a memo: a view of its text, whose lines are separated by
+// CR LF (CR or LF alone break a line too). An empty text has no lines.
+class TMemoStrings : public TStrings {
+  KB_CLASS(TMemoStrings, TStrings)
+
+ public:
+  explicit TMemoStrings(TMemo* memo) : memo_(memo) {}
+
+  void Insert(Integer index, const String& s) override;
+  void Delete(Integer index) override;
+  void Clear() override;
+
+ protected:
+  String Get(Integer index) override;
+  Integer GetCount() override;
+  void Put(Integer index, const String& s) override;
+  void SetTextStr(const String& text) override;
+
+ private:
+  std::vector<String> Split() const;
+  void Join(const std::vector<String>& lines);
+
+  TMemo* memo_;
+};
+
+// A text field of several lines. Enter types a line break; Up and Down, the
+// scroll bar and Page Up and Page Down scroll it.
+class TMemo : public TCustomEdit {
+  KB_CLASS(TMemo, TCustomEdit)
+
+ public:
+  explicit TMemo(TComponent* owner);
+
+  TStrings* Lines() const { return lines_; }
+  void SetLines(TStrings* const& value) { lines_->Assign(value); }
+  TScrollStyle ScrollBars() const { return scrollBars_; }
+  void SetScrollBars(TScrollStyle value) {
+    scrollBars_ = value;
+    Invalidate();
+  }
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value) { wordWrap_ = value; }
+  // The first row shown (with WordWrap a long line takes several rows).
+  Integer TopLine() const { return topLine_; }
+  void SetTopLine(Integer value);
+  // The rows that fit.
+  Integer VisibleLines();
+  // The text as shown: one row per line, long lines broken between words
+  // when WordWrap is set and there is no horizontal scroll bar.
+  std::vector<String> Rows();
+
+  void WMLButtonDownMemo(TMessage& message);
+
+ protected:
+  ~TMemo() override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  void TypeChar(char key) override;
+  void Paint() override;
+
+ private:
+  TMemoStrings* lines_;  // owned
+  TScrollStyle scrollBars_ = ssNone;
+  bool wordWrap_ = true;
+  Integer topLine_ = 0;
+};
+
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+
+template <>
+struct EnumInfo<TCheckBoxState> {
+  static constexpr std::string_view name = "TCheckBoxState";
+  static constexpr std::string_view names[] = {"cbUnchecked", "cbChecked", "cbGrayed"};
+};
+
+// A box the user ticks and clears: a click or Space toggles it; every
+// change of State, by the user or by the program, fires OnClick.
+class TCheckBox : public TWinControl {
+  KB_CLASS(TCheckBox, TWinControl)
+
+ public:
+  explicit TCheckBox(TComponent* owner);
+
+  bool Checked() const { return state_ == cbChecked; }
+  void SetChecked(bool value) { SetState(value ? cbChecked : cbUnchecked); }
+  TCheckBoxState State() const { return state_; }
+  void SetState(TCheckBoxState value);
+  bool AllowGrayed() const { return allowGrayed_; }
+  void SetAllowGrayed(bool value) { allowGrayed_ = value; }
+  void SetText(const String& value) override;
+
+  // The user's click: the next state (unchecked, checked, grayed when allowed).
+  void Click() override;
+
+ protected:
+  void KeyDown(Word& key, TShiftState shift) override;
+  void Paint() override;
+
+ private:
+  TCheckBoxState state_ = cbUnchecked;
+  bool allowGrayed_ = false;
+  bool changing_ = false;  // SetState is firing OnClick
+};
+
+// One of a group of choices: checking it clears the other radio buttons of
+// its parent. Becoming checked fires OnClick.
+class TRadioButton : public TWinControl {
+  KB_CLASS(TRadioButton, TWinControl)
+
+ public:
+  explicit TRadioButton(TComponent* owner);
+
+  bool Checked() const { return checked_; }
+  void SetChecked(bool value);
+  void SetText(const String& value) override;
+
+  // The user's click checks it.
+  void Click() override;
+
+ protected:
+  void Loaded() override;
+  void KeyDown(Word& key, TShiftState shift) override;
+  void Paint() override;
+
+ private:
+  bool checked_ = false;
+  bool changing_ = false;  // SetChecked is firing OnClick
 };
 
 }  // namespace vcl

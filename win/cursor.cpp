@@ -22,7 +22,8 @@ namespace {
 struct Cursors : Service {
   std::map<WORD, HCURSOR> system;                // the shared handle of each system cursor made so far
   std::unordered_map<DWORD, HCURSOR> current;    // per thread that called SetCursor: its current cursor
-  HCURSOR shown = 0;                             // the cursor last reported shown (EVENT_OBJECT_NAMECHANGE)
+  bool known = false;                            // shown holds a value (until then: the arrow)
+  HCURSOR shown = 0;                             // the shape last reported (EVENT_OBJECT_NAMECHANGE)
 
   void ThreadEnded(DWORD tid) override { current.erase(tid); }
 };
@@ -51,10 +52,16 @@ HCURSOR CurrentOf(DWORD tid) {
   return it != c.current.end() ? it->second : ArrowCursor();
 }
 
-// Raises EVENT_OBJECT_NAMECHANGE when the cursor shown is another one now.
+// Raises EVENT_OBJECT_NAMECHANGE when the cursor's shape (the current cursor
+// of the thread whose cursor shows, hidden or not) is another one now.
 void ShownMayChange() {
   Cursors& c = State();
-  const HCURSOR now = ShownCursor();
+  if (!c.known) {
+    // Nothing has changed what shows before: the arrow did.
+    c.known = true;
+    c.shown = ArrowCursor();
+  }
+  const HCURSOR now = CurrentOf(CursorThread());  // the shape, shown or hidden
   if (now == c.shown) return;
   c.shown = now;
   NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, 0, OBJID_CURSOR, CHILDID_SELF);
@@ -126,11 +133,11 @@ BOOL SetSystemCursor(HCURSOR cursor, DWORD id) {
     return FALSE;
   }
   const HCURSOR target = SystemCursor(static_cast<WORD>(id));
-  const bool shown = target == ShownCursor();
+  const bool shape = target == CurrentOf(CursorThread());
   const RECT before = CursorArea();
   ReplaceIconImage(target, std::move(image));
   DestroyIcon(cursor);
-  if (shown) {
+  if (shape) {
     // The same handle with another image: the screen shows it anew.
     InvalidateScreen(before);
     InvalidateScreen(CursorArea());

@@ -7,8 +7,9 @@
 // change). Each thread has its own current cursor (the arrow until it calls
 // SetCursor) and its own display counter (win/mouse.h); the screen shows the
 // cursor of the thread whose window the mouse is over, at the cursor
-// position, while that thread's counter is 0 or more. A change of the cursor
-// shown raises EVENT_OBJECT_NAMECHANGE for OBJID_CURSOR.
+// position, while that thread's counter is 0 or more. A change of that
+// cursor's shape (another handle, or a new image for it) raises
+// EVENT_OBJECT_NAMECHANGE for OBJID_CURSOR.
 #pragma once
 #include "win/resource.h"
 #include "win/types.h"
@@ -71,8 +72,9 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 
 inline constexpr DWORD CURSOR_SHOWING = 0x00000001;
+// The caller sets cbSize to sizeof(CURSORINFO) (20).
 struct CURSORINFO {
-  DWORD cbSize = sizeof(CURSORINFO);
+  DWORD cbSize = 0;
   DWORD flags = 0;    // CURSOR_SHOWING while the cursor shows
   HCURSOR hCursor = 0;  // the cursor the screen shows
   POINT ptScreenPos{};  // the cursor position
@@ -80,6 +82,7 @@ struct CURSORINFO {
 // What the screen shows of the cursor; FALSE with ERROR_INVALID_PARAMETER
 // for a null pointer or a wrong cbSize.
 BOOL GetCursorInfo(CURSORINFO* info);
+static_assert(sizeof(CURSORINFO) == 20, "the size callers pass");
 
 namespace session {
 

@@ -196,8 +196,12 @@ struct ICONINFO {
 // 0 with ERROR_INVALID_PARAMETER for bitmaps that are missing or differ in size.
 HICON CreateIconIndirect(const ICONINFO* info);
 BOOL DestroyIcon(HICON icon);
+inline constexpr UINT DI_MASK = 0x0001;
+inline constexpr UINT DI_IMAGE = 0x0002;
 inline constexpr UINT DI_NORMAL = 0x0003;
-// Draws an icon at (x, y), scaled to cx by cy (0: its own size).
+// Draws an icon at (x, y), scaled to cx by cy (0: its own size): through
+// its mask (DI_NORMAL, or no flags); DI_IMAGE alone copies the colour
+// image whole, DI_MASK alone the mask.
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH flicker, UINT flags);
 
 }  // namespace win

@@ -224,7 +224,10 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int cx, int cy, UINT step, HB
     for (std::int64_t px = left; px < right; ++px) {
       const std::int64_t sx = (px - x - t.origin.x) * iv.width / cx;
       const std::int64_t i = sy * iv.width + sx;
-      if ((iv.mask[i] & 0xFFFFFF) == 0) t.pixels[py * t.stride + px] = iv.color[i] & 0xFFFFFF;
+      const UINT part = flags & DI_NORMAL;
+      if (part == DI_IMAGE) t.pixels[py * t.stride + px] = iv.color[i] & 0xFFFFFF;
+      else if (part == DI_MASK) t.pixels[py * t.stride + px] = iv.mask[i] & 0xFFFFFF;
+      else if ((iv.mask[i] & 0xFFFFFF) == 0) t.pixels[py * t.stride + px] = iv.color[i] & 0xFFFFFF;
     }
   }
   return TRUE;

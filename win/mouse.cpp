@@ -14,6 +14,7 @@
 #include "win/internal.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/nonclient.h"
 #include "win/screensaver.h"
 #include "win/window.h"
 #include "win/window_state.h"
@@ -76,7 +77,15 @@ void PostMouse(UINT message) {
   ScreenToClient(target, &c);
   if (!m.capture) {
     const RECT cr = ClientRect(w);
-    if (!PtInRect(&cr, c)) return;  // over the frame: no client message
+    if (!PtInRect(&cr, c)) {
+      // Over the frame: the window says what lies there, and gets the non-client message.
+      const LPARAM at = MAKELPARAM(static_cast<WORD>(m.pos.x), static_cast<WORD>(m.pos.y));
+      const LRESULT hit = Call(w, WM_NCHITTEST, 0, at);
+      if ((w = Find(target)) && hit != HTNOWHERE)
+        PostInput(w->tid, MSG{target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), at,
+                              GetTickCount(), m.pos});
+      return;
+    }
   }
   PostInput(w->tid, MSG{target, message, KeyFlags(), MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)),
                         GetTickCount(), m.pos});
@@ -89,6 +98,10 @@ void MoveTo(POINT p) {
   m.pos = p;
   NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, 0, OBJID_CURSOR, CHILDID_SELF);
   CursorMayChange();
+  if (TrackingNonClient()) {
+    TrackNonClientMove(p);
+    return;
+  }
   PostMouse(WM_MOUSEMOVE);
 }
 
@@ -112,6 +125,7 @@ int CursorCounterOf(DWORD tid) {
 void ForegroundMoved(DWORD from, DWORD to) {
   if (from && to && from != to) State().clipped = false;
 }
+WPARAM HeldButtons() { return State().buttons; }
 
 }  // namespace session
 
@@ -167,9 +181,7 @@ BOOL GetClipCursor(RECT* r) {
 }
 
 int ShowCursor(BOOL show) {
-  const int now = State().counters[GetCurrentThreadId()] += show ? 1 : -1;
-  if (now == -1 || now == 0) CursorMayChange();
-  return now;
+  return State().counters[GetCurrentThreadId()] += show ? 1 : -1;
 }
 
 HWND SetCapture(HWND hwnd) {
@@ -243,6 +255,10 @@ void ButtonDown(Button button) {
 void ButtonUp(Button button) {
   auto& m = State();
   m.buttons &= ~Bit(button);
+  if (button == Button::Left && TrackingNonClient()) {
+    EndNonClientTracking(m.pos);
+    return;
+  }
   PostMouse(DownMessage(button) + 1);
 }
 

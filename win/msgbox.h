@@ -45,6 +45,10 @@ inline constexpr UINT MB_DEFMASK = 0x0F00;
 // 0 on failure (ERROR_INVALID_WINDOW_HANDLE for a dead owner,
 // ERROR_INVALID_PARAMETER for an unknown type).
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+// Plays the sound of a message type (an MB_ICON value, MB_OK, or 0xFFFFFFFF
+// for a simple beep): the session records it (driver::Beeps).
+BOOL MessageBeep(UINT type);
+
 inline int MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   return MessageBoxA(owner, text, caption, type);
 }

@@ -15,6 +15,7 @@
 // and the host's own folders, watched through inotify while the loop waits.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 
 #include "win/ole.h"
@@ -79,6 +80,48 @@ HRESULT SHGetDesktopFolder(IShellFolder** folder);
 // desktop, a list the shell did not make, or a path the code page cannot
 // hold.
 BOOL SHGetPathFromIDListA(LPCITEMIDLIST list, char* path);
+
+// --- Browsing for a folder. ---
+
+inline constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;   // only file-system folders can be chosen
+inline constexpr UINT BIF_DONTGOBELOWDOMAIN = 0x0002;
+inline constexpr UINT BIF_STATUSTEXT = 0x0004;
+inline constexpr UINT BIF_RETURNFSANCESTORS = 0x0008;  // only file-system ancestors (drives, folders)
+inline constexpr UINT BIF_EDITBOX = 0x0010;
+
+// Messages of the dialog to its callback.
+inline constexpr UINT BFFM_INITIALIZED = 1;  // the dialog is made; lParam 0
+inline constexpr UINT BFFM_SELCHANGED = 2;   // the selection changed; lParam its item list
+// Messages of the callback to the dialog.
+inline constexpr UINT BFFM_SETSTATUSTEXTA = 0x0400 + 100;
+inline constexpr UINT BFFM_ENABLEOK = 0x0400 + 101;
+inline constexpr UINT BFFM_SETSELECTIONA = 0x0400 + 102;  // wParam TRUE: lParam is a path; FALSE: an item list
+
+// The dialog's callback: the dialog window, a BFFM_ message, its parameter
+// and the caller's lParam; the result is 0.
+using BFFCALLBACK = std::function<int(HWND hwnd, UINT message, LPARAM lParam, LPARAM data)>;
+
+struct BROWSEINFOA {
+  HWND hwndOwner = 0;                // disabled while the dialog runs
+  LPCITEMIDLIST pidlRoot = nullptr;  // the desktop when null (the only root the dialog offers)
+  char* pszDisplayName = nullptr;    // when given (room for 260): the chosen folder's name
+  const char* lpszTitle = nullptr;   // the text above the selection
+  UINT ulFlags = 0;                  // BIF_ flags
+  BFFCALLBACK lpfn;                  // may be empty
+  LPARAM lParam = 0;                 // passed to lpfn
+  int iImage = 0;                    // not used
+};
+
+// The folder browser: a modal dialog ("#32770", caption "Browse for
+// Folder") with the title (a "Static"), the selected folder's path (an
+// "Edit", id 0x3744, which the user may type into) and OK and Cancel. It
+// opens on the desktop, or where the callback's BFFM_SETSELECTIONA puts it.
+// OK takes the path when it names an existing folder (else it beeps and
+// the dialog stays); the answer is its absolute item list, made with the
+// shell's allocator, which the caller frees. Cancel, the close box or
+// Escape answer null, as does a failure to make the dialog.
+LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA* info);
+inline constexpr int kBrowsePathId = 0x3744;
 
 // Sources of a registration.
 inline constexpr int SHCNRF_InterruptLevel = 0x0001;       // the file system's changes

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "SessionTest.h"
+#include "demo/FSMain.h"
 #include "demo/HKMain.h"
+#include "demo/WEMain.h"
+#include "demo/WIMain.h"
 #include "demo/KnackboxMain.h"
 #include "vcl/Application.h"
+#include "vcl/Screen.h"
 #include "vcl/ShortCut.h"
 #include "win/activation.h"
 #include "win/dialog.h"
@@ -209,6 +213,64 @@ TEST_F(DemoProgram, HotKeysFromStartUpToKeyPress) {
   // The other program keeps what it holds.
   ASSERT_EQ(driver::HotKeys().size(), 1u);
   EXPECT_EQ(driver::HotKeys()[0].tid, other.tid);
+}
+
+TEST_F(DemoProgram, TheFormsAreMadeInOrderHiddenAndEachButtonShowsItsOwn) {
+  std::vector<std::string> done;
+  driver::Then([&] {
+    done.push_back("start-up");
+    // The launcher first, then the demo forms in the order of its buttons.
+    const std::vector<vcl::TCustomForm*> order = {frmKnackboxDemo, frmHotKeysMain, frmFSearchMain, frmWinInfoMain,
+                                                  frmWinEventMain};
+    ASSERT_EQ(vcl::Screen->FormCount(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(vcl::Screen->Forms(i), order[static_cast<size_t>(i)]) << i;
+    for (int i = 1; i < 5; ++i) EXPECT_FALSE(order[static_cast<size_t>(i)]->Visible()) << i;
+    // The WinEvent demo's hook is live although its form never showed.
+    EXPECT_TRUE(frmWinEventMain->cmpWinEvent->Active());
+    EXPECT_EQ(driver::WinEventHooks().size(), 1u);
+    ClickControl(frmKnackboxDemo->sbtFSearch);
+  });
+  driver::Then([&] {
+    EXPECT_TRUE(frmFSearchMain->Visible());
+    EXPECT_EQ(win::GetForegroundWindow(), frmFSearchMain->Handle());
+    // The launcher is covered now; the next button is clicked where the user would see it.
+    win::SetForegroundWindow(frmKnackboxDemo->Handle());
+    ClickControl(frmKnackboxDemo->sbtWinInfo);
+  });
+  driver::Then([&] {
+    EXPECT_TRUE(frmWinInfoMain->Visible());
+    EXPECT_EQ(win::GetForegroundWindow(), frmWinInfoMain->Handle());
+    EXPECT_NE(frmWinInfoMain->lsvWindows->Items()->Count(), 0);  // its show found the windows
+    win::SetForegroundWindow(frmKnackboxDemo->Handle());
+    ClickControl(frmKnackboxDemo->sbtWinEvent);
+  });
+  driver::Then([&] {
+    EXPECT_TRUE(frmWinEventMain->Visible());
+    EXPECT_EQ(win::GetForegroundWindow(), frmWinEventMain->Handle());
+    // A second click on a shown form's button brings the same form to the front.
+    win::SetForegroundWindow(frmKnackboxDemo->Handle());
+    ClickControl(frmKnackboxDemo->sbtFSearch);
+  });
+  driver::Then([&] {
+    done.push_back("again");
+    EXPECT_EQ(win::GetForegroundWindow(), frmFSearchMain->Handle());
+    EXPECT_TRUE(Above(frmFSearchMain->Handle(), frmWinEventMain->Handle()));
+    EXPECT_EQ(vcl::Screen->FormCount(), 5);
+    // Closing a demo form only hides it.
+    win::PostMessageA(frmWinEventMain->Handle(), win::WM_CLOSE, 0, 0);
+  });
+  driver::Then([&] {
+    done.push_back("closed");
+    EXPECT_FALSE(frmWinEventMain->Visible());
+    EXPECT_TRUE(frmWinEventMain->cmpWinEvent->Active());
+    win::PostMessageA(frmKnackboxDemo->Handle(), win::WM_CLOSE, 0, 0);
+  });
+  KnackboxDemo();
+  EXPECT_EQ(done, (std::vector<std::string>{"start-up", "again", "closed"}));
+  EXPECT_EQ(driver::ScriptLeft(), 0u);
+  EXPECT_TRUE(driver::WinEventHooks().empty());
+  EXPECT_EQ(frmWinEventMain, nullptr);
+  EXPECT_EQ(frmFSearchMain, nullptr);
 }
 
 TEST_F(DemoProgram, TheLastButtonOpensTheHomePage) {

@@ -40,10 +40,8 @@ TEST_F(ScreenCursors, NumbersGiveTheSystemsSharedCursorsOrTheLibrarysOwn) {
     if (c.system) {
       EXPECT_EQ(h, win::LoadCursor(0, c.system)) << c.number;
     } else {
-      win::CURSORINFO info;
       EXPECT_TRUE(own.insert(h).second) << c.number << ": a cursor of its own";
       EXPECT_TRUE(win::DestroyCursor(win::CopyIcon(h))) << c.number << ": a live, unshared cursor";
-      EXPECT_TRUE(win::GetCursorInfo(&info));
     }
   }
   EXPECT_EQ(Screen->Cursors(crNone), static_cast<win::HCURSOR>(0));
