@@ -67,8 +67,6 @@ ScreenPixels Fit(Screen& s) {
   return {s.pixels.data(), s.width, s.height, s.width * 4};
 }
 
-std::uint32_t SysPixel(int index) { return ToPixel(GetSysColor(index)); }
-
 // A visible window paints, then its children, bottom first; those wholly
 // outside the area painted are passed over.
 void PaintWindow(HWND h) {

@@ -22,6 +22,7 @@
 #include "win/geometry.h"
 #include "win/mouse.h"
 #include "win/screen.h"
+#include "win/timer.h"
 #include "win/wait.h"
 #include "win/x11.h"
 
@@ -47,16 +48,24 @@ class X11Screen : public kbtest::AppTest {
     }
     kbtest::AppTest::TearDown();
   }
-  // Runs the loop as the program does until what holds, for up to two minutes.
+  // Runs the loop as the program does until what holds, for up to two
+  // minutes; a timer wakes the wait now and then, so that the bound holds
+  // even when no input comes.
   template <class F>
   static bool LoopUntil(F what) {
     const auto until = Clock::now() + std::chrono::seconds(120);
+    const win::UINT_PTR timer = win::SetTimer(0, 0, 250, nullptr);
+    bool held = true;
     while (!what()) {
-      if (Clock::now() >= until) return false;
+      if (Clock::now() >= until) {
+        held = false;
+        break;
+      }
       win::session::WaitForWork();
       win::driver::ProcessMessages();
     }
-    return true;
+    win::KillTimer(0, timer);
+    return held;
   }
   // Starts Xvfb, opens the screen's window on it and waits until the server shows it.
   bool StartDisplay() {
