@@ -11,6 +11,7 @@
 #include "demo/FSMain.h"
 #include "demo/HKMain.h"
 #include "demo/KnackboxMain.h"
+#include "demo/SMMain.h"
 #include "demo/WEMain.h"
 #include "demo/WIMain.h"
 #include "vcl/Application.h"
@@ -49,6 +50,7 @@ void KnackboxDemo() {
   // hidden, in the launcher's order of buttons (the WinEvent demo last).
   Create(frmKnackboxDemo, made);
   Create(frmHotKeysMain, made);
+  Create(frmSysMouseMain, made);
   Create(frmFSearchMain, made);
   Create(frmWinInfoMain, made);
   Create(frmFoldMonMain, made);

@@ -4,6 +4,7 @@
 #include "demo/FMMain.h"
 #include "demo/FSMain.h"
 #include "demo/HKMain.h"
+#include "demo/SMMain.h"
 #include "demo/WEMain.h"
 #include "demo/WIMain.h"
 #include "vcl/TypInfo.h"
@@ -24,7 +25,7 @@ void ShowForm(vcl::TForm* form) {
 
 void TfrmKnackboxDemo::sbtHotKeysClick(TObject*) { ShowForm(frmHotKeysMain); }
 // The demo forms below join the program as their components do.
-void TfrmKnackboxDemo::sbtSysMouseClick(TObject*) {}
+void TfrmKnackboxDemo::sbtSysMouseClick(TObject*) { ShowForm(frmSysMouseMain); }
 void TfrmKnackboxDemo::sbtFSearchClick(TObject*) { ShowForm(frmFSearchMain); }
 void TfrmKnackboxDemo::sbtFileVerClick(TObject*) {}
 void TfrmKnackboxDemo::sbtWinInfoClick(TObject*) { ShowForm(frmWinInfoMain); }

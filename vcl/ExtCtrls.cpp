@@ -39,8 +39,14 @@ void TPanel::SetText(const String& value) {
   Invalidate();
 }
 
+void TPanel::SetBorderStyle(TFormBorderStyle value) {
+  borderStyle_ = value == bsNone ? bsNone : bsSingle;
+  Realign();
+  Invalidate();
+}
+
 Integer TPanel::Inset() const {
-  return (bevelOuter_ != bvNone ? 1 : 0) + (bevelInner_ != bvNone ? 1 : 0) + borderWidth_;
+  return (borderStyle_ == bsSingle ? 2 : 0) + (bevelOuter_ != bvNone ? 1 : 0) + (bevelInner_ != bvNone ? 1 : 0) + borderWidth_;
 }
 
 void TPanel::AlignControls(TRect& rect) {
@@ -51,6 +57,10 @@ void TPanel::AlignControls(TRect& rect) {
 
 void TPanel::Paint() {
   TRect r{0, 0, Width(), Height()};
+  if (borderStyle_ == bsSingle) {
+    PaintEdge(r, false, true);
+    r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+  }
   auto bevel = [&](TPanelBevel b) {
     if (b == bvNone) return;
     if (b != bvSpace) PaintEdge(r, b == bvRaised, false);
@@ -282,7 +292,8 @@ void DeclarePanel(TMetaClass& meta) {
   Publish<T>(meta)
       .Property("BevelInner", &T::BevelInner, &T::SetBevelInner).Default(bvNone)
       .Property("BevelOuter", &T::BevelOuter, &T::SetBevelOuter).Default(bvRaised)
-      .Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(0);
+      .Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(0)
+      .Property("BorderStyle", &T::BorderStyle, &T::SetBorderStyle).Default(bsNone);
 }
 
 void DeclarePaintBox(TMetaClass& meta) {

@@ -7,6 +7,7 @@
 #pragma once
 #include "vcl/Canvas.h"
 #include "vcl/Control.h"
+#include "vcl/Form.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Strings.h"
 #include "vcl/WinControl.h"
@@ -68,6 +69,10 @@ class TPanel : public TWinControl {
   void SetBevelInner(TPanelBevel value);
   Integer BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(Integer value);
+  // bsSingle draws a sunken two-pixel frame outside the bevels; any other
+  // value but bsNone counts as bsSingle.
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle value);
   void SetText(const String& value) override;
 
  protected:
@@ -81,6 +86,7 @@ class TPanel : public TWinControl {
   TPanelBevel bevelOuter_ = bvRaised;
   TPanelBevel bevelInner_ = bvNone;
   Integer borderWidth_ = 0;
+  TFormBorderStyle borderStyle_ = bsNone;
 };
 
 // While OnPaint runs, Canvas draws in the paint box's own coordinates on a

@@ -16,6 +16,7 @@
 #include "demo/WEMain.h"
 #include "demo/WIMain.h"
 #include "demo/KnackboxMain.h"
+#include "demo/SMMain.h"
 #include "vcl/Application.h"
 #include "vcl/Screen.h"
 #include "vcl/ShortCut.h"
@@ -222,8 +223,8 @@ TEST_F(DemoProgram, TheFormsAreMadeInOrderHiddenAndEachButtonShowsItsOwn) {
   driver::Then([&] {
     done.push_back("start-up");
     // The launcher first, then the demo forms in the order of its buttons.
-    const std::vector<vcl::TCustomForm*> order = {frmKnackboxDemo, frmHotKeysMain, frmFSearchMain, frmWinInfoMain,
-                                                  frmFoldMonMain,  frmClipHistMain, frmWinEventMain};
+    const std::vector<vcl::TCustomForm*> order = {frmKnackboxDemo, frmHotKeysMain,  frmSysMouseMain, frmFSearchMain,
+                                                  frmWinInfoMain,  frmFoldMonMain,  frmClipHistMain, frmWinEventMain};
     const int count = static_cast<int>(order.size());
     ASSERT_EQ(vcl::Screen->FormCount(), count);
     for (int i = 0; i < count; ++i) EXPECT_EQ(vcl::Screen->Forms(i), order[static_cast<size_t>(i)]) << i;
@@ -258,7 +259,7 @@ TEST_F(DemoProgram, TheFormsAreMadeInOrderHiddenAndEachButtonShowsItsOwn) {
     done.push_back("again");
     EXPECT_EQ(win::GetForegroundWindow(), frmFSearchMain->Handle());
     EXPECT_TRUE(Above(frmFSearchMain->Handle(), frmWinEventMain->Handle()));
-    EXPECT_EQ(vcl::Screen->FormCount(), 7);
+    EXPECT_EQ(vcl::Screen->FormCount(), 8);
     // Closing a demo form only hides it.
     win::PostMessageA(frmWinEventMain->Handle(), win::WM_CLOSE, 0, 0);
   });
