@@ -700,6 +700,11 @@ TComboBox::~TComboBox() { items_->Free(); }
 void TComboBox::SetItemIndex(Integer value) {
   const Integer was = itemIndex_;
   itemIndex_ = value >= 0 && value < items_->Count() ? value : -1;
+  // The dropped list keeps the chosen row in view.
+  const Integer rows = std::min(items_->Count(), dropDownCount_);
+  if (itemIndex_ >= 0 && itemIndex_ < topIndex_) topIndex_ = itemIndex_;
+  if (itemIndex_ >= topIndex_ + rows) topIndex_ = itemIndex_ - rows + 1;
+  if (topIndex_ > items_->Count() - rows) topIndex_ = std::max<Integer>(items_->Count() - rows, 0);
   if (itemIndex_ != was) Invalidate();
 }
 
@@ -746,7 +751,7 @@ void TComboBox::WMLButtonDownCombo(TMessage& message) {
   // A click on a dropped row chooses it; a click on the field closes the list.
   const Integer row = y >= closedHeight_ ? (y - closedHeight_ - 1) / itemHeight_ : -1;
   SetDroppedDown(false);
-  if (row >= 0 && row < DroppedRows()) Choose(row);
+  if (row >= 0 && row < DroppedRows()) Choose(topIndex_ + row);
 }
 
 void TComboBox::WMKillFocusCombo(TMessage& message) {
@@ -795,11 +800,11 @@ void TComboBox::Paint() {
   const TRect list{0, closedHeight_, w, Height()};
   PaintFill(list, win::GetSysColor(win::COLOR_WINDOW));
   PaintFrame(list, win::GetSysColor(win::COLOR_WINDOWFRAME));
-  for (Integer i = 0; i < DroppedRows() && i < items_->Count(); ++i) {
+  for (Integer i = 0; i < DroppedRows() && topIndex_ + i < items_->Count(); ++i) {
     const TRect row{1, closedHeight_ + 1 + i * itemHeight_, w - 1, closedHeight_ + 1 + (i + 1) * itemHeight_};
-    const bool chosen = i == itemIndex_;
+    const bool chosen = topIndex_ + i == itemIndex_;
     if (chosen) PaintFill(row, win::GetSysColor(win::COLOR_HIGHLIGHT));
-    PaintText(items_->Strings(i), {row.Left + 2, row.Top, row.Right, row.Bottom}, Font(),
+    PaintText(items_->Strings(topIndex_ + i), {row.Left + 2, row.Top, row.Right, row.Bottom}, Font(),
               chosen ? win::GetSysColor(win::COLOR_HIGHLIGHTTEXT) : ColorToRGB(Font()->Color()),
               win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE | win::DT_NOPREFIX);
   }

@@ -386,7 +386,8 @@ class TComboBoxStrings : public TStrings {
 // dropped row, Up and Down on the closed box) fires OnChange and then
 // OnClick; setting ItemIndex in code fires neither. Any change of the rows
 // drops the choice. Every style shows as a drop-down list: the text is the
-// chosen row's.
+// chosen row's. The dropped list shows DropDownCount rows from the one
+// TopIndex names, which follows the chosen row.
 class TComboBox : public TWinControl {
   KB_CLASS(TComboBox, TWinControl)
 
@@ -408,6 +409,8 @@ class TComboBox : public TWinControl {
   // Drops the list down or closes it.
   bool DroppedDown() const { return dropped_; }
   void SetDroppedDown(bool value);
+  // The first row the dropped list shows.
+  Integer TopIndex() const { return topIndex_; }
   // The height of the closed box, which the control keeps while closed.
   Integer ClosedHeight() const { return closedHeight_; }
 
@@ -432,6 +435,7 @@ class TComboBox : public TWinControl {
   void Choose(Integer row);
   void RowsChanged() {
     itemIndex_ = -1;
+    topIndex_ = 0;
     Invalidate();
   }
   // The rows the dropped list shows.
@@ -443,6 +447,7 @@ class TComboBox : public TWinControl {
   Integer itemHeight_ = 13;
   Integer dropDownCount_ = 8;
   Integer closedHeight_ = 21;
+  Integer topIndex_ = 0;
   bool dropped_ = false;
   TNotifyEvent onChange_;
 
