@@ -12,6 +12,7 @@
 #include "vcl/List.h"
 #include "vcl/SysUtils.h"
 #include "win/activation.h"
+#include "win/ascii.h"
 #include "win/error.h"
 #include "win/geometry.h"
 #include "win/keyboard.h"
@@ -69,13 +70,6 @@ void DeclareWinControl(TMetaClass& meta) {
 [[noreturn]] void RaiseLastOSError() {
   const win::DWORD code = win::GetLastError();
   throw EOSError(Format(SOSError, {static_cast<Integer>(code), ""}));
-}
-
-String UpperName(std::string_view s) {
-  String u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return u;
 }
 
 // The shift state of a key message: Shift and Ctrl as held now, Alt from the message.
@@ -246,7 +240,7 @@ void TWinControl::CreateWnd() {
     parentWindow = OwnerWindow();
   }
   ControlWindows& s = State();
-  const String key = UpperName(p.className);
+  const String key = win::UpperAscii(p.className);
   if (!s.classes.count(key)) {
     win::WNDCLASSA wc;
     wc.style = win::CS_HREDRAW | win::CS_VREDRAW;

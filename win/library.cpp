@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "win/ascii.h"
 #include "win/driver_shell.h"
 #include "win/error.h"
 #include "win/session.h"
@@ -49,14 +50,8 @@ struct Modules : Service {
 
 Modules& State() { return Get<Modules>(); }
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 Module* ByName(std::string name) {
-  name = Lower(std::move(name));
+  name = LowerAscii(name);
   if (name.find('.') == std::string::npos) name += ".dll";
   for (Module& m : State().modules)
     if (m.name == name) return &m;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "win/ascii.h"
 #include "win/error.h"
 
 namespace win {
@@ -29,15 +30,9 @@ std::vector<Module>& Modules() {
   return modules;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 std::string BaseName(const std::string& path) {
   const size_t slash = path.find_last_of("\\/");
-  return Upper(slash == std::string::npos ? path : path.substr(slash + 1));
+  return UpperAscii(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace
@@ -79,7 +74,7 @@ HMODULE GetModuleHandleA(const char* name) {
 HMODULE RegisterModule(const std::string& fileName, HMODULE module) {
   auto& ms = Modules();
   for (Module& m : ms) {
-    if (Upper(m.fileName) == Upper(fileName)) return m.handle;
+    if (SameAscii(m.fileName, fileName)) return m.handle;
     if (module && m.handle == module) {  // a new name for a known module
       m.fileName = fileName;
       return module;

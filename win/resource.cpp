@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "win/ascii.h"
 #include "win/error.h"
 #include "win/module.h"
 
@@ -32,9 +33,7 @@ std::string Key(const char* id) {
   std::string s(id);
   if (s.size() > 1 && s[0] == '#' && s.find_first_not_of("0123456789", 1) == std::string::npos)
     return "#" + std::to_string(std::stoul(s.substr(1)) & 0xFFFF);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+  return UpperAscii(s);
 }
 
 bool Valid(const char* id) { return id && (IS_INTRESOURCE(id) ? id != nullptr : *id != 0); }

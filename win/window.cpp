@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "win/activation.h"
+#include "win/ascii.h"
 #include "win/error.h"
 #include "win/geometry.h"
 #include "win/internal.h"
@@ -95,14 +96,7 @@ bool ClassMatches(const Window* w, const char* className) {
   if (reinterpret_cast<std::uintptr_t>(className) < 0x10000)
     return w->cls->atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(className));
   const std::string& key = w->cls->key;
-  const size_t n = std::strlen(className);
-  if (n != key.size()) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = className[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != key[i]) return false;
-  }
-  return true;
+  return SameAscii(className, key);  // the key is in capitals
 }
 
 void Descendants(const Window* w, std::vector<HWND>& out) {

@@ -13,6 +13,7 @@
 #include "vcl/Application.h"
 #include "vcl/FormConvert.h"
 #include "vcl/Stream.h"
+#include "win/ascii.h"
 #include "win/resource.h"
 #include "win/window.h"
 
@@ -39,8 +40,7 @@ inline void RegisterFormResource(std::string_view text) {
   std::string cls(text.substr(colon + 1, end - colon - 1));
   cls.erase(0, cls.find_first_not_of(' '));
   cls.erase(cls.find_last_not_of(' ') + 1);
-  for (char& c : cls)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  cls = win::UpperAscii(cls);
   vcl::TMemoryStream in, out;
   in.WriteBuffer(text.data(), static_cast<vcl::Integer>(text.size()));
   in.SetPosition(0);
