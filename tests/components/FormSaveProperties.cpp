@@ -82,6 +82,8 @@ void Snapshot(TObject* obj, const std::string& path, std::string& out, bool stor
       case tkClass: {
         TObject* v = GetObjectProp(obj, p);
         if (!v) out += at + "=nil\n";
+        // A reference to the form is to the root, whatever name the form read into bears.
+        else if (Cast<TCustomForm>(v)) out += at + "=<form>\n";
         else if (auto* c = Cast<TComponent>(v)) out += at + "=" + c->Name() + "\n";
         else Snapshot(v, path + p->name + ".", out, keep, depth + 1);
         break;
