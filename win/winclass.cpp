@@ -171,14 +171,6 @@ int GetClassNameA(HWND hwnd, char* buffer, int size) {
   return static_cast<int>(n);
 }
 
-namespace {
-
-bool ExtraIndex(const std::vector<BYTE>& extra, int index) {
-  return index >= 0 && static_cast<size_t>(index) + 4 <= extra.size();
-}
-
-}  // namespace
-
 DWORD GetClassLongA(HWND hwnd, int index) {
   Window* w = Need(hwnd);
   if (!w) return 0;
@@ -197,13 +189,8 @@ DWORD GetClassLongA(HWND hwnd, int index) {
     case GCW_ATOM: return c->atom;
     default: break;
   }
-  if (!ExtraIndex(c->extra, index)) {
-    SetLastError(ERROR_INVALID_INDEX);
-    return 0;
-  }
   DWORD v = 0;
-  std::memcpy(&v, c->extra.data() + index, 4);
-  return v;
+  return ReadExtra(c->extra, index, &v) ? v : 0;
 }
 
 DWORD SetClassLongA(HWND hwnd, int index, LONG value) {
@@ -224,11 +211,7 @@ DWORD SetClassLongA(HWND hwnd, int index, LONG value) {
     case GCL_STYLE: c->style = v; break;
     case GCL_HMODULE: c->instance = v; break;
     default:
-      if (!ExtraIndex(c->extra, index)) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-      }
-      std::memcpy(c->extra.data() + index, &v, 4);
+      if (!WriteExtra(c->extra, index, v)) return 0;
   }
   return old;
 }
