@@ -18,6 +18,7 @@
 #include "win/keyboard.h"
 #include "win/message.h"
 #include "win/mouse.h"
+#include "win/paint.h"
 #include "win/session.h"
 #include "win/window.h"
 #include "win/winpos.h"
@@ -643,6 +644,15 @@ bool TWinControl::IsControlMouseMsg(TMessage& message) {
   message.Result = c->Perform(message.Msg, message.WParam,
                               win::MAKELPARAM(static_cast<win::WORD>(x), static_cast<win::WORD>(y)));
   return true;
+}
+
+void TWinControl::Invalidate() {
+  if (HandleAllocated()) win::InvalidateRect(Handle(), nullptr, win::TRUE);
+}
+
+void TWinControl::NotifyControls(win::UINT msg) {
+  for (TControl* c : controls_) c->Perform(msg, 0, 0);
+  for (TWinControl* c : winControls_) c->Perform(msg, 0, 0);
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {
