@@ -215,7 +215,6 @@ class TControl : public TComponent {
   void PressedChanged(bool was);
 
   friend class TWinControl;
-  friend class TCustomForm;
 };
 
 // A control without a window of its own, drawn into its parent's.
