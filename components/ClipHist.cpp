@@ -2,12 +2,12 @@
 
 #include <limits>
 
-#include "vcl/Application.h"
 #include "vcl/Clipboard.h"
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
 #include "vcl/FileStream.h"
 #include "vcl/Messages.h"
+#include "vcl/SafeSave.h"
 #include "vcl/TypInfo.h"
 #include "win/clipboard.h"
 #include "win/error.h"
@@ -76,14 +76,13 @@ KB_IMPLEMENT_CLASS(TClipboardHistory, DeclareClipboardHistory)
 
 void TClipboardHost::BeforeDestruction() {
   Stop();  // before the window goes
-  TWinControl::BeforeDestruction();
+  THostWindow::BeforeDestruction();
 }
 
 bool TClipboardHost::Run() {
-  SetParent(Application ? Application->MainForm() : nullptr);
+  FollowMainForm();
   if (FJoined) Stop();
-  HandleNeeded();
-  const win::HWND h = Handle();
+  const win::HWND h = HostHandle();
   // The first notification arrives before the call returns, while there is
   // no next viewer yet to pass it on to.
   win::SetLastError(win::ERROR_SUCCESS);
@@ -158,9 +157,8 @@ void THistoryList::Clear() {
 // TCustomClipboardHistory
 
 TCustomClipboardHistory::TCustomClipboardHistory(TComponent* owner)
-    : TComponent(owner), FHost(nullptr), FHistory(new THistoryList()) {
-  FHost = new TClipboardHost(this);
-  FHost->SetVisible(false);
+    : TComponent(owner), FHistory(new THistoryList()) {
+  FHost.Make(this);
 }
 
 TCustomClipboardHistory::~TCustomClipboardHistory() {
@@ -170,11 +168,9 @@ TCustomClipboardHistory::~TCustomClipboardHistory() {
 
 void TCustomClipboardHistory::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  // The host goes with its parent when that goes first.
-  if (operation == opRemove && component == FHost) {
-    FHost = nullptr;
-    FActive = false;
-  }
+  // The host goes with its parent when that goes first (its link forgets
+  // it), and the chain lost its window with it.
+  if (operation == opRemove && !FHost) FActive = false;
 }
 
 void TCustomClipboardHistory::SetActive(bool value) {
@@ -235,8 +231,8 @@ void TCustomClipboardHistory::LoadFromStream(TStream* stream) {
 }
 
 void TCustomClipboardHistory::SaveToFile(const String& fileName) {
-  const TOwned<TFileStream> f(new TFileStream(fileName, fmCreate));
-  SaveToStream(f.get());
+  // Made whole in memory, then put in place: a failed save keeps the old file.
+  SaveFileSafely(fileName, [this](TStream& s) { SaveToStream(&s); });
 }
 
 void TCustomClipboardHistory::LoadFromFile(const String& fileName) {

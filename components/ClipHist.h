@@ -26,6 +26,7 @@
 
 #include "vcl/Component.h"
 #include "vcl/Event.h"
+#include "vcl/HostWindow.h"
 #include "vcl/List.h"
 #include "vcl/Stream.h"
 #include "vcl/Strings.h"
@@ -48,11 +49,11 @@ inline constexpr Integer kShortTextLength = 1024;
 inline constexpr win::UINT WM_DRAWCLIPBOARD_INTERNAL = 0x0708;
 
 // The hidden window in the viewer chain; its owner is the history.
-class TClipboardHost : public vcl::TWinControl {
-  KB_CLASS(TClipboardHost, vcl::TWinControl)
+class TClipboardHost : public vcl::THostWindow {
+  KB_CLASS(TClipboardHost, vcl::THostWindow)
 
  public:
-  explicit TClipboardHost(TComponent* owner) : TWinControl(owner) {}
+  explicit TClipboardHost(TComponent* owner) : THostWindow(owner) {}
 
   // Joins the chain under the application's main form (leaving it first when
   // in it already); true when the host is in it. Raises EInvalidOperation
@@ -139,8 +140,10 @@ class TCustomClipboardHistory : public TComponent {
   // replaces the history and fires no event.
   void SaveToStream(TStream* stream);
   void LoadFromStream(TStream* stream);
-  // The same through a file: created anew (EFCreateError), or opened for
-  // reading (EFOpenError, the history unchanged).
+  // The same through a file. Saving replaces the file whole (vcl/SafeSave.h):
+  // when it fails (EFCreateError naming the file and the system's reason)
+  // the old file is as it was. Loading opens it for reading (EFOpenError,
+  // the history unchanged).
   void SaveToFile(const String& fileName);
   void LoadFromFile(const String& fileName);
 
@@ -158,7 +161,7 @@ class TCustomClipboardHistory : public TComponent {
   String GetHistory(Integer index) const;
   String GetHistoryShort(Integer index) const;
 
-  TClipboardHost* FHost;   // the hidden window, owned as a component; nil once freed
+  vcl::THostLink<TClipboardHost> FHost;  // the hidden window; nil once freed with its parent
   THistoryList* FHistory;  // the clips, owned
   bool FActive = false;
   TNotifyEvent FOnChange;

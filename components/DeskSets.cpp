@@ -7,6 +7,7 @@
 #include "vcl/Registry.h"
 #include "vcl/SysUtils.h"
 #include "win/message.h"
+#include "win/resource.h"
 #include "win/screensaver.h"
 #include "win/syscolor.h"
 #include "win/sysparams.h"
@@ -88,6 +89,8 @@ void InitializeDeskSets() { RegisterDeskSetsForms(); }
 // TCustomDesktopSettings
 
 TCustomDesktopSettings::TCustomDesktopSettings(TComponent* owner) : TComponent(owner), FHost(nullptr) {
+  // A program that did not initialise the unit still gets its host's resource.
+  if (!win::FindResourceA(0, "TDESKTOPHOST", win::RT_RCDATA)) InitializeDeskSets();
   FHost = New<TDesktopHost>(this);
   FHost->HandleNeeded();
   for (Integer i = 0; i < kSystemColorCount; ++i) FDefaultColors[static_cast<size_t>(i)] = static_cast<TColor>(win::GetSysColor(i));

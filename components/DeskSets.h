@@ -59,7 +59,8 @@ enum TWallpaperStyle : vcl::Byte { wpTile, wpCenter, wpFit };
 using TSettingChangeEvent = vcl::TEvent<void(TObject* sender, Integer flag)>;
 
 // Makes the unit's form resource (the host form's) known to the program;
-// once per program, before the first component is made.
+// the program's start-up calls it once (the first component made does it
+// when that was left out).
 void InitializeDeskSets();
 
 class TCustomDesktopSettings : public TComponent {

@@ -84,9 +84,7 @@ void TMonitorHost::WMUser(vcl::TMessage&) {
 }
 
 TCustomFolderMonitor::TCustomFolderMonitor(vcl::TComponent* owner) : vcl::TComponent(owner) {
-  FHost = new TMonitorHost(this);
-  FHost->SetParent(vcl::Application->MainForm());
-  FHost->SetVisible(false);
+  FHost.Make(this);
 }
 
 TCustomFolderMonitor::~TCustomFolderMonitor() { Pause(); }
@@ -120,16 +118,19 @@ void TCustomFolderMonitor::SetRecurseSubfolders(bool value) {
 
 void TCustomFolderMonitor::Resume() {
   if (ComponentState().Contains(vcl::csDesigning) || FActive || !gRegister || !gDesktopFolder) return;
-  FHost->SetParent(vcl::Application->MainForm());
+  // A host that went with its parent form is gone for good: nothing to register.
+  if (!FHost) return;
+  FHost->FollowMainForm();
   const vcl::WideString name = AnsiToWide(FFolder);
   ULONG eaten = static_cast<ULONG>(FFolder.size());
   ULONG attributes = 0;
   ItemList parsed;
-  vcl::OleCheck(gDesktopFolder->ParseDisplayName(vcl::Application->Handle(), nullptr, name.c_str(), &eaten,
+  const HWND owner = vcl::Application ? vcl::Application->Handle() : 0;
+  vcl::OleCheck(gDesktopFolder->ParseDisplayName(owner, nullptr, name.c_str(), &eaten,
                                                  &parsed.list, &attributes));
   const SHChangeNotifyEntry entry{parsed.list, FRecurseSubfolders ? -1 : 0};
   const int sources = kSources | (FRecurseSubfolders ? SHCNRF_RecursiveInterrupt : 0);
-  FNotifyHandle = gRegister(FHost->Handle(), sources, kEvents, WM_USER, 1, &entry);
+  FNotifyHandle = gRegister(FHost->HostHandle(), sources, kEvents, WM_USER, 1, &entry);
   // A refused registration hears nothing: the monitor is not active then.
   FActive = FNotifyHandle != 0;
 }

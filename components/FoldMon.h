@@ -14,6 +14,7 @@
 #pragma once
 #include "vcl/Component.h"
 #include "vcl/Event.h"
+#include "vcl/HostWindow.h"
 #include "vcl/Messages.h"
 #include "vcl/WinControl.h"
 #include "win/shell.h"
@@ -40,11 +41,11 @@ TSHChangeNotifyDeregister SHChangeNotifyDeregisterProc();
 
 // The hidden window that receives the shell's messages for the monitor
 // that owns it.
-class TMonitorHost : public vcl::TWinControl {
-  KB_CLASS(TMonitorHost, vcl::TWinControl)
+class TMonitorHost : public vcl::THostWindow {
+  KB_CLASS(TMonitorHost, vcl::THostWindow)
 
  public:
-  explicit TMonitorHost(vcl::TComponent* owner) : vcl::TWinControl(owner) {}
+  explicit TMonitorHost(vcl::TComponent* owner) : vcl::THostWindow(owner) {}
 
   // The shell's message: Change of the owner, a folder monitor (EInvalidCast
   // for any other owner); nothing without an owner.
@@ -74,9 +75,10 @@ class TCustomFolderMonitor : public vcl::TComponent {
   void SetOnChange(vcl::TNotifyEvent handler) { FOnChange = std::move(handler); }
 
   // Registers for the shell's notifications of Folder, at run time, when
-  // inactive and the entry point is there. Raises EOleSysError for a folder
-  // the shell cannot parse and EInvalidOperation when there is no main form
-  // to hold the host window; nothing is registered then.
+  // inactive, the entry point is there and the host has not gone with its
+  // parent. Raises EOleSysError for a folder the shell cannot parse and
+  // EInvalidOperation when there is no main form to hold the host window;
+  // nothing is registered then.
   void Resume();
   // Takes the registration back, when active.
   void Pause();
@@ -86,7 +88,7 @@ class TCustomFolderMonitor : public vcl::TComponent {
  protected:
   ~TCustomFolderMonitor() override;
 
-  TMonitorHost* FHost;              // the host window, owned by the monitor
+  vcl::THostLink<TMonitorHost> FHost;  // the host window; nil once freed with its parent
   win::ULONG FNotifyHandle = 0;     // the last registration's identifier; 0 before the first
   bool FActive = false;
   String FFolder;

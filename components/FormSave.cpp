@@ -55,7 +55,7 @@ class OutOfForm {
   TComponent* form_;
 };
 
-// The whole of a memory stream as text for a conversion's output.
+// Back to the start of a stream just written, for the next step to read.
 void Rewind(TStream& s) { s.SetPosition(0); }
 
 }  // namespace
@@ -126,7 +126,6 @@ void TCustomFormSaver::SaveToDFM(const String& fileName) {
   vcl::SaveFileSafely(fileName, [&](TStream& file) {
     TMemoryStream image;
     {
-      Home home(this, root);
       OutOfForm out(this, root);
       vcl::TWriter writer(&image, 1024);
       vcl::As<vcl::TCustomForm>(root)->SetActiveControl(nullptr);
@@ -220,31 +219,38 @@ TComponent* TCustomFormSaver::LoadComponent(TStream* stream, TComponent* compone
   return result;
 }
 
+// The writer's root: the saver's form; a saver on no form writes the
+// component as a root of its own.
+TComponent* TCustomFormSaver::WriteRoot(TComponent* component) const { return Owner() ? Owner() : component; }
+
+// The reader's root: the component's owner; a component without one is a
+// root itself, so that what is read into it has an owner.
+TComponent* TCustomFormSaver::ReadRoot(TComponent* component) { return component->Owner() ? component->Owner() : component; }
+
 void TCustomFormSaver::SaveComponentToStream(TStream* stream, TComponent* component) {
   if (!component) return;
-  SaveComponent(stream, component, Owner());
+  SaveComponent(stream, component, WriteRoot(component));
 }
 
 TComponent* TCustomFormSaver::LoadComponentFromStream(TStream* stream, TComponent* component) {
   if (!component) return nullptr;
-  return LoadComponent(stream, component, component->Owner());
+  return LoadComponent(stream, component, ReadRoot(component));
 }
 
 void TCustomFormSaver::SaveComponentToFile(const String& fileName, TComponent* component) {
   if (!component) return;
-  vcl::SaveFileSafely(fileName, [&](TStream& file) { SaveComponent(&file, component, Owner()); });
+  vcl::SaveFileSafely(fileName, [&](TStream& file) { SaveComponent(&file, component, WriteRoot(component)); });
 }
 
 TComponent* TCustomFormSaver::LoadComponentFromFile(const String& fileName, TComponent* component) {
   if (!component) return nullptr;
   vcl::TFileStream file(fileName, vcl::fmOpenRead | vcl::fmShareDenyWrite);
-  return LoadComponent(&file, component, component->Owner());
+  return LoadComponent(&file, component, ReadRoot(component));
 }
 
 void TCustomFormSaver::SaveToStream(TStream* stream) {
   TComponent* form = Owner();
   if (!form) return;
-  Home home(this, form);
   OutOfForm out(this, form);
   SaveComponent(stream, form, form);
 }
@@ -261,7 +267,6 @@ void TCustomFormSaver::SaveToFile(const String& fileName) {
   TComponent* form = Owner();
   if (!form) return;
   vcl::SaveFileSafely(fileName, [&](TStream& file) {
-    Home home(this, form);
     OutOfForm out(this, form);
     SaveComponent(&file, form, form);
   });

@@ -109,16 +109,19 @@ class TCustomFormSaver : public vcl::TComponent {
   void LoadFromFile(const String& fileName);
 
   // component with the components that its streaming writes as its
-  // children, relative to the saver's form; nothing for nil (no file is
-  // touched).
+  // children, relative to the saver's form (a saver on no form writes it as
+  // a root); nothing for nil (no file is touched).
   void SaveComponentToStream(vcl::TStream* stream, vcl::TComponent* component);
   void SaveComponentToFile(const String& fileName, vcl::TComponent* component);
-  // Reads into component, with its owner as the reader's root; the component
-  // the reader gives back (component itself). Nothing and nil for nil.
+  // Reads into component, with its owner as the reader's root (a component
+  // without an owner is its own); the component the reader gives back
+  // (component itself). Nothing and nil for nil.
   vcl::TComponent* LoadComponentFromStream(vcl::TStream* stream, vcl::TComponent* component);
   vcl::TComponent* LoadComponentFromFile(const String& fileName, vcl::TComponent* component);
 
  private:
+  vcl::TComponent* WriteRoot(vcl::TComponent* component) const;
+  static vcl::TComponent* ReadRoot(vcl::TComponent* component);
   // SaveComponentToStream and LoadComponentFromStream with an explicit root.
   void SaveComponent(vcl::TStream* stream, vcl::TComponent* component, vcl::TComponent* root);
   vcl::TComponent* LoadComponent(vcl::TStream* stream, vcl::TComponent* component, vcl::TComponent* root);

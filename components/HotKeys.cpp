@@ -1,6 +1,5 @@
 #include "components/HotKeys.h"
 
-#include "vcl/Application.h"
 #include "vcl/ShortCut.h"
 #include "vcl/TypInfo.h"
 #include "win/hotkey.h"
@@ -51,27 +50,18 @@ TPersistent* THotKeyCollection::GetOwner() { return FOwner; }
 
 TCustomHotKeys::TCustomHotKeys(TComponent* owner) : TComponent(owner) {
   FKeys = new THotKeyCollection(this);
-  FHost = new THotKeyHost(this);
-  ParentHost();
-  FHost->SetVisible(false);
+  FHost.Make(this);
 }
 
 TCustomHotKeys::~TCustomHotKeys() {
   UnregisterAllKeys();
   FKeys->Free();
-  // The host leaves its parent while it is still whole; its window goes with it.
-  if (FHost) FHost->SetParent(nullptr);
-}
-
-void TCustomHotKeys::Notification(TComponent* component, TOperation operation) {
-  inherited::Notification(component, operation);
-  // The host goes with its parent when that is freed first (a component on
-  // the main form itself); its window, and the registrations with it, are gone.
-  if (operation == opRemove && component == FHost) FHost = nullptr;
 }
 
 void TCustomHotKeys::ParentHost() {
-  if (FHost) FHost->SetParent(Application ? Application->MainForm() : nullptr);
+  // A host gone with its parent took its window, and the registrations on
+  // it, along.
+  if (FHost) FHost->FollowMainForm();
 }
 
 bool TCustomHotKeys::Unregister(Integer id) {
@@ -129,8 +119,7 @@ bool TCustomHotKeys::RegisterKey(Word key, TShiftState shift) {
   if (id == -1) return false;
   bool result = true;
   if (FActive && !ComponentState().Contains(csDesigning)) {
-    ParentHost();
-    result = FHost && win::RegisterHotKey(FHost->Handle(), id, ShiftStateToModifier(shift), key) != win::FALSE;
+    result = FHost && win::RegisterHotKey(FHost->HostHandle(), id, ShiftStateToModifier(shift), key) != win::FALSE;
   }
   Change();
   return result;
@@ -184,7 +173,7 @@ void TCustomHotKeys::Pause() {
 void TCustomHotKeys::Resume() {
   ParentHost();
   if (FActive || !FHost) return;
-  const win::HWND host = FHost->Handle();
+  const win::HWND host = FHost->HostHandle();
   for (Integer i = 0; i < FKeys->Count(); ++i) {
     const TKeyData* item = FKeys->KeyData(i);
     win::RegisterHotKey(host, item->FKeyID, ShiftStateToModifier(item->FShift), item->FKey);

@@ -16,6 +16,7 @@
 #include "vcl/Collection.h"
 #include "vcl/Component.h"
 #include "vcl/Event.h"
+#include "vcl/HostWindow.h"
 #include "vcl/ShiftState.h"
 #include "vcl/WinControl.h"
 
@@ -34,11 +35,11 @@ class TCustomHotKeys;
 using THotKeyEvent = vcl::TEvent<void(TObject* sender, Word key, TShiftState shift)>;
 
 // The hidden window the session posts WM_HOTKEY to; owned by the component.
-class THotKeyHost : public vcl::TWinControl {
-  KB_CLASS(THotKeyHost, vcl::TWinControl)
+class THotKeyHost : public vcl::THostWindow {
+  KB_CLASS(THotKeyHost, vcl::THostWindow)
 
  public:
-  using vcl::TWinControl::TWinControl;
+  using vcl::THostWindow::THostWindow;
 
   // Hands the key and the shift state of the message to the owner.
   void WMHotKey(vcl::TMessage& message);
@@ -151,7 +152,7 @@ class TCustomHotKeys : public vcl::TComponent {
   void SetOnChange(const vcl::TNotifyEvent& value) { FOnChange = value; }
 
   // The hidden window; nil once it went with its parent.
-  THotKeyHost* Host() const { return FHost; }
+  THotKeyHost* Host() const { return FHost.get(); }
 
  protected:
   ~TCustomHotKeys() override;
@@ -159,8 +160,6 @@ class TCustomHotKeys : public vcl::TComponent {
   void Loaded() override;
   // Fires OnChange.
   virtual void Change();
-  // Forgets the host when it is freed before the component.
-  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
  private:
   // Parents the host to the main form (nil while there is none).
@@ -168,7 +167,7 @@ class TCustomHotKeys : public vcl::TComponent {
   // The session's unregistration of id; false when the host never had a window.
   bool Unregister(Integer id);
 
-  THotKeyHost* FHost;          // owned through the component list; nil once freed with its parent
+  vcl::THostLink<THotKeyHost> FHost;  // the host; nil once freed with its parent
   Integer FNextID = 0;         // the last identifier handed out
   bool FActive = false;        // the listed keys are registered with the session
   THotKeyCollection* FKeys;    // owned

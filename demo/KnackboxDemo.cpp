@@ -1,11 +1,11 @@
 #include "demo/KnackboxDemo.h"
 
-#include "components/DeskSets.h"
-#include "components/FoldMon.h"
-#include "components/WinEvent.h"
 #include <functional>
 #include <vector>
 
+#include "components/DeskSets.h"
+#include "components/FoldMon.h"
+#include "components/WinEvent.h"
 #include "demo/FSMain.h"
 #include "demo/HKMain.h"
 #include "demo/KnackboxMain.h"

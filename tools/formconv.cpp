@@ -2,19 +2,68 @@
 //
 // Converts one form image between the text form, the binary stream and the
 // resource-wrapped binary form. The build runs it on the demo's text forms.
+//
+// IN and OUT are host paths. Every error (an input that cannot be read, a
+// folder, bad form data, an output that cannot be written) is one line on
+// standard error and exit status 1; OUT is then as it was before. The output
+// is written whole beside OUT and renamed over it, so a failed write never
+// leaves a part of it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <exception>
+#include <new>
+#include <string>
 
 #include "vcl/Exception.h"
 #include "vcl/FormConvert.h"
+#include "win/atomicfile.h"
 
 namespace {
+
+// The most bytes an input may hold: far more than any form, and a bound on
+// what a device or a pipe that never ends can make us allocate.
+constexpr size_t kMaxInput = size_t{256} << 20;
 
 int Usage() {
   std::fprintf(stderr, "usage: formconv text2bin|bin2text|text2res|res2text IN OUT\n");
   return 2;
+}
+
+int Fail(const char* path, const std::string& why) {
+  std::fprintf(stderr, "formconv: %s: %s\n", path, why.c_str());
+  return 1;
+}
+
+// The whole of the file at path into data; the system's reason when it cannot be read.
+bool ReadWhole(const char* path, std::string& data, std::string& reason) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  int err = 0;
+  if (::fstat(fd, &st) != 0) err = errno;
+  else if (S_ISDIR(st.st_mode)) err = EISDIR;
+  char buffer[65536];
+  while (!err) {
+    const ssize_t r = ::read(fd, buffer, sizeof buffer);
+    if (r == 0) break;
+    if (r < 0) {
+      if (errno != EINTR) err = errno;
+      continue;
+    }
+    if (data.size() + static_cast<size_t>(r) > kMaxInput) err = EFBIG;
+    else data.append(buffer, static_cast<size_t>(r));
+  }
+  ::close(fd);
+  if (err) reason = std::strerror(err);
+  return !err;
 }
 
 }  // namespace
@@ -29,12 +78,8 @@ int main(int argc, char** argv) {
   else if (!std::strcmp(mode, "res2text")) convert = vcl::ObjectResourceToText;
   else return Usage();
 
-  std::ifstream in(argv[2], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "formconv: cannot open %s\n", argv[2]);
-    return 1;
-  }
-  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string data, reason;
+  if (!ReadWhole(argv[2], data, reason)) return Fail(argv[2], "cannot read: " + reason);
   auto* input = new vcl::TMemoryStream;
   auto* output = new vcl::TMemoryStream;
   int rc = 0;
@@ -42,16 +87,14 @@ int main(int argc, char** argv) {
     input->WriteBuffer(data.data(), static_cast<vcl::Integer>(data.size()));
     input->SetPosition(0);
     convert(input, output);
-    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(output->Memory()), static_cast<std::streamsize>(output->Size()));
-    out.close();
-    if (!out) {
-      std::fprintf(stderr, "formconv: cannot write %s\n", argv[3]);
-      rc = 1;
-    }
+    const std::string_view bytes(reinterpret_cast<const char*>(output->Memory()), static_cast<size_t>(output->Size()));
+    if (!win::session::WriteFileWhole(argv[3], bytes, &reason)) rc = Fail(argv[3], "cannot write: " + reason);
   } catch (const vcl::Exception& e) {
-    std::fprintf(stderr, "formconv: %s: %s: %s\n", argv[2], e.ClassName(), e.Message().c_str());
-    rc = 1;
+    rc = Fail(argv[2], std::string(e.ClassName()) + ": " + e.Message());
+  } catch (const std::bad_alloc&) {
+    rc = Fail(argv[2], "out of memory");
+  } catch (const std::exception& e) {
+    rc = Fail(argv[2], e.what());
   }
   input->Free();
   output->Free();

@@ -17,8 +17,11 @@
 //   truncated.exe  one.exe cut off inside its resource section
 //   big.exe        PE32 of 5 MiB (a large data section), ten strings
 //   notanimage.txt a text file
+//   program.elf    a small ELF file whose section ".rsrc" holds the
+//                  resources, as this system's own programs carry theirs
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,49 @@ Bytes Image(bool pe64, const std::vector<rsrc::Resource>& resources, std::uint32
   return b;
 }
 
+// A small ELF64 file: the header, the section names, the resource section
+// (addresses relative to its start) and the section table.
+Bytes Elf(const std::vector<rsrc::Resource>& resources) {
+  const std::string names("\0.shstrtab\0.rsrc\0", 17);
+  Bytes b(64, 0);
+  const std::uint8_t ident[] = {0x7F, 'E', 'L', 'F', 2, 1, 1};
+  std::copy(std::begin(ident), std::end(ident), b.begin());
+  rsrc::Set16(b, 16, 2);     // an executable
+  rsrc::Set16(b, 18, 0x3E);  // x86-64
+  rsrc::Set32(b, 20, 1);
+  rsrc::Set16(b, 52, 64);
+  rsrc::Set16(b, 58, 64);
+  rsrc::Set16(b, 60, 3);
+  rsrc::Set16(b, 62, 1);
+  const size_t namesAt = b.size();
+  b.insert(b.end(), names.begin(), names.end());
+  rsrc::Align(b, 16);
+  const size_t rsrcAt = b.size();
+  const Bytes directory = rsrc::ResourceDirectory(resources, 0);
+  b.insert(b.end(), directory.begin(), directory.end());
+  rsrc::Align(b, 8);
+  const size_t table = b.size();
+  rsrc::Set32(b, 40, static_cast<std::uint32_t>(table));
+  auto section = [&b](std::uint32_t name, std::uint32_t type, std::uint64_t flags, size_t at, size_t size) {
+    rsrc::Put32(b, name);
+    rsrc::Put32(b, type);
+    for (std::uint64_t v : {flags, std::uint64_t{0}, std::uint64_t{at}, std::uint64_t{size}}) {
+      rsrc::Put32(b, static_cast<std::uint32_t>(v));
+      rsrc::Put32(b, static_cast<std::uint32_t>(v >> 32));
+    }
+    rsrc::Put32(b, 0);
+    rsrc::Put32(b, 0);
+    for (std::uint64_t v : {std::uint64_t{1}, std::uint64_t{0}}) {
+      rsrc::Put32(b, static_cast<std::uint32_t>(v));
+      rsrc::Put32(b, static_cast<std::uint32_t>(v >> 32));
+    }
+  };
+  section(0, 0, 0, 0, 0);
+  section(1, 3, 0, namesAt, names.size());            // the section names
+  section(11, 1, 2, rsrcAt, directory.size());        // .rsrc: data, allocated
+  return b;
+}
+
 rsrc::StringTable English(unsigned lang, unsigned cp, const std::string& name, bool comments) {
   rsrc::StringTable t{lang, cp, {}};
   t.strings = {{"CompanyName", "Fixture Works"},
@@ -212,6 +258,9 @@ int main(int argc, char** argv) {
 
   rsrc::Version big{{5, 0, 0, 1}, {English(0x0409, 1252, "Big", true)}, {}, true};
   ok &= Write(dir, "big.exe", Image(false, {VersionResource(big)}, 5u << 20));
+
+  rsrc::Version program{{1, 0, 1, 0}, {English(0x0419, 1251, "Program", true)}, {}, true};
+  ok &= Write(dir, "program.elf", Elf({Icon(), VersionResource(program, 0x0419)}));
 
   const std::string text = "This is a text file, not an image.\n";
   ok &= Write(dir, "notanimage.txt", Bytes(text.begin(), text.end()));

@@ -105,17 +105,15 @@ KB_IMPLEMENT_CLASS(TPageControl, DeclarePageControl)
 
 // --- TTabSheet ---
 
-TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
-  SetAlign(alClient);
-  SetColor(clBtnFace);
-  SetParentColor(true);
-}
+TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {}
 
 TTabSheet::~TTabSheet() {
   if (pageControl_) pageControl_->RemovePage(this);
 }
 
-void TTabSheet::SetPageControl(TPageControl* const& value) { SetParent(value); }
+void TTabSheet::SetPageControl(TPageControl* const& value) {
+  if (value != pageControl_) SetParent(value);
+}
 
 Integer TTabSheet::PageIndex() const {
   if (!pageControl_) return -1;
@@ -146,8 +144,6 @@ constexpr Integer kTabHeight = 20;
 TPageControl::TPageControl(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 289, 193);
   SetTabStop(true);
-  SetColor(clBtnFace);
-  SetParentColor(true);
 }
 
 TPageControl::~TPageControl() {
@@ -163,6 +159,7 @@ TTabSheet* TPageControl::Pages(Integer index) const {
 
 void TPageControl::InsertPage(TTabSheet* page) {
   pages_.push_back(page);
+  LayoutPages();
   if (!activePage_) activePage_ = page;
   else page->SetVisible(false);
   Invalidate();
@@ -210,7 +207,8 @@ TRect TPageControl::TabRect(Integer index) {
   Integer x = 2;
   for (Integer i = 0; i < index; ++i)
     x += total > room ? widths[static_cast<size_t>(i)] * room / total : widths[static_cast<size_t>(i)];
-  const Integer w = total > room ? widths[static_cast<size_t>(index)] * room / total : widths[static_cast<size_t>(index)];
+  const Integer w =
+      total > room ? widths[static_cast<size_t>(index)] * room / total : widths[static_cast<size_t>(index)];
   return {x, 2, x + w, kTabHeight + 2};
 }
 
@@ -223,8 +221,20 @@ void TPageControl::AlignControls(TRect& rect) {
   TWinControl::AlignControls(rect);
 }
 
+void TPageControl::SetBounds(Integer left, Integer top, Integer width, Integer height) {
+  TWinControl::SetBounds(left, top, width, height);
+  LayoutPages();
+}
+
+void TPageControl::LayoutPages() {
+  if (ComponentState().Contains(csLoading)) return;
+  const TRect d = DisplayRect();
+  for (TTabSheet* p : pages_) p->SetBounds(d.Left, d.Top, d.Width(), d.Height());
+}
+
 void TPageControl::Loaded() {
   TWinControl::Loaded();
+  LayoutPages();
   SetActivePage(activePage_ ? activePage_ : pages_.empty() ? nullptr : pages_.front());
 }
 
@@ -267,7 +277,8 @@ void TPageControl::Paint() {
     TRect r = TabRect(i);
     if (i == active) r = {r.Left - 2, r.Top - 2, r.Right + 2, r.Bottom + 2};
     PaintFill(r, face);
-    const win::COLORREF light = win::GetSysColor(win::COLOR_BTNHIGHLIGHT), dark = win::GetSysColor(win::COLOR_BTNSHADOW);
+    const win::COLORREF light = win::GetSysColor(win::COLOR_BTNHIGHLIGHT),
+                        dark = win::GetSysColor(win::COLOR_BTNSHADOW);
     PaintFill({r.Left, r.Top + 2, r.Left + 1, r.Bottom}, light);
     PaintFill({r.Left + 2, r.Top, r.Right - 2, r.Top + 1}, light);
     PaintFill({r.Left + 1, r.Top + 1, r.Left + 2, r.Top + 2}, light);

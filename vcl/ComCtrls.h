@@ -123,6 +123,8 @@ class TPageControl : public TWinControl {
   TRect TabRect(Integer index);
   // Where the pages stand.
   TRect DisplayRect();
+  // The pages stand in the display rectangle, whatever their bounds say.
+  void SetBounds(Integer left, Integer top, Integer width, Integer height) override;
 
   const TNotifyEvent& OnChange() const { return onChange_; }
   void SetOnChange(const TNotifyEvent& handler) { onChange_ = handler; }
@@ -140,6 +142,8 @@ class TPageControl : public TWinControl {
 
  private:
   void InsertPage(TTabSheet* page);
+  // Gives every page the display rectangle.
+  void LayoutPages();
   void RemovePage(TTabSheet* page);
 
   std::vector<TTabSheet*> pages_;  // in tab order

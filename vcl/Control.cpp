@@ -232,7 +232,6 @@ bool Over(TControl* c, const TMessage& message) {
 }  // namespace
 
 void TControl::Invalidate() {
-  if (!win::session::Running()) return;
   if (auto* w = Cast<TWinControl>(this)) {
     if (w->HandleAllocated()) win::InvalidateRect(w->Handle(), nullptr, win::TRUE);
   } else if (visible_ && parent_ && parent_->HandleAllocated()) {

@@ -292,5 +292,4 @@ void THotKey::Paint() {
             win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE | win::DT_NOPREFIX);
 }
 
-
 }  // namespace vcl

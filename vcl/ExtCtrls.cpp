@@ -14,11 +14,7 @@ TBevel::TBevel(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 50,
 
 // --- TPanel ---
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
-  SetBounds(0, 0, 185, 41);
-  SetColor(clBtnFace);
-  SetParentColor(true);
-}
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
 
 void TPanel::SetBevelOuter(TPanelBevel value) {
   bevelOuter_ = value;
@@ -176,7 +172,8 @@ void TRadioGroup::KeyDown(Word& key, TShiftState shift) {
 
 void TRadioGroup::Paint() {
   TGroupBox::Paint();
-  const win::COLORREF shadow = win::GetSysColor(win::COLOR_BTNSHADOW), light = win::GetSysColor(win::COLOR_BTNHIGHLIGHT);
+  const win::COLORREF shadow = win::GetSysColor(win::COLOR_BTNSHADOW),
+                      light = win::GetSysColor(win::COLOR_BTNHIGHLIGHT);
   for (Integer i = 0; i < items_->Count(); ++i) {
     const TRect r = ItemRect(i);
     const Integer box = 12, top = r.Top + (r.Height() - box) / 2, x = r.Left;

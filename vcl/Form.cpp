@@ -27,6 +27,10 @@ void DeclareCustomForm(TMetaClass& meta) {
       .Default(bsSizeable)
       .Property("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight)
       .Property("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth)
+      // A form's colour is its own, clBtnFace when made: stored whatever it is.
+      .Property("Color", &TCustomForm::Color, &TCustomForm::SetColor)
+      .NoDefault()
+      .Idents(ColorIdents())
       .Property("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview)
       .Default(false)
       .Property("ParentColor", &TCustomForm::ParentColor, &TCustomForm::SetParentColor)

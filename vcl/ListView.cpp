@@ -25,6 +25,7 @@ void DeclareListView(TMetaClass& meta) {
   Publish<T>(meta)
       .Property("Columns", &T::Columns, &T::SetColumns)
       .Property("HideSelection", &T::HideSelection, &T::SetHideSelection).Default(true)
+      .Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(false)  // it has its own colour
       .Property("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false)
       .Property("RowSelect", &T::RowSelect, &T::SetRowSelect).Default(false)
       .Property("SmallImages", &T::SmallImages, &T::SetSmallImages)
@@ -333,8 +334,8 @@ void TListView::Paint() {
       const TRect r{x, 2, std::min(x + col->Width(), right), 2 + hh};
       if (r.Left < right) {
         PaintEdge(r, true, false);
-        PaintText(col->Caption(), {r.Left + 5, r.Top, r.Right - 5, r.Bottom}, Font(), win::GetSysColor(win::COLOR_BTNTEXT),
-                  line | alignOf(col->Alignment()));
+        PaintText(col->Caption(), {r.Left + 5, r.Top, r.Right - 5, r.Bottom}, Font(),
+                  win::GetSysColor(win::COLOR_BTNTEXT), line | alignOf(col->Alignment()));
       }
       x += col->Width();
     }
@@ -348,7 +349,8 @@ void TListView::Paint() {
     TListItem* item = items_->Item(i);
     const bool selected = item == selected_ && showSelection;
     const win::COLORREF back = Focused() ? win::GetSysColor(win::COLOR_HIGHLIGHT) : face;
-    const win::COLORREF ink = selected && Focused() ? win::GetSysColor(win::COLOR_HIGHLIGHTTEXT) : ColorToRGB(Font()->Color());
+    const win::COLORREF ink =
+        selected && Focused() ? win::GetSysColor(win::COLOR_HIGHLIGHTTEXT) : ColorToRGB(Font()->Color());
     Integer cx = 2;
     const Integer columns = std::max<Integer>(columns_->Count(), 1);
     for (Integer c = 0; c < columns && cx < right; ++c) {

@@ -168,6 +168,7 @@ void DeclareLabel(TMetaClass& meta) {
 void DeclareCustomEdit(TMetaClass& meta) {
   using T = TCustomEdit;
   Publish<T>(meta)
+      .Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(false)  // it has its own colour
       .Property("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false)
       .Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true)
       .Property("Text", &T::Text, &T::SetText)
@@ -277,8 +278,10 @@ void TMemo::Paint() {
   if (Focused() && !ReadOnly()) {
     const Integer last = std::max<Integer>(count - 1, 0);
     const Integer cy = 2 + (last - topLine_) * lineHeight;
-    const Integer cx = std::min<Integer>(4 + (count ? PaintTextExtent(rows.back(), Font(), win::DT_NOPREFIX).cx : 0), right - 1);
-    if (cy >= 2 && cy < Height() - 2) PaintFill({cx, cy, cx + 1, std::min<Integer>(cy + lineHeight, Height() - 2)}, ink);
+    const Integer cx =
+        std::min<Integer>(4 + (count ? PaintTextExtent(rows.back(), Font(), win::DT_NOPREFIX).cx : 0), right - 1);
+    if (cy >= 2 && cy < Height() - 2)
+      PaintFill({cx, cy, cx + 1, std::min<Integer>(cy + lineHeight, Height() - 2)}, ink);
   }
   if (vertical) {
     const TRect bar{right, 2, Width() - 2, Height() - 2};
@@ -301,26 +304,32 @@ void TCheckBox::Paint() {
   PaintEdge(r, false, true);
   if (state_ != cbUnchecked) {
     // The tick: a short stroke down, a long one up.
-    const win::COLORREF ink = Enabled() && state_ == cbChecked ? SysColor(win::COLOR_WINDOWTEXT) : SysColor(win::COLOR_GRAYTEXT);
+    const win::COLORREF ink =
+        Enabled() && state_ == cbChecked ? SysColor(win::COLOR_WINDOWTEXT) : SysColor(win::COLOR_GRAYTEXT);
     for (Integer i = 0; i < 7; ++i) {
       const Integer x = 3 + i, y = i < 3 ? top + 5 + i : top + 9 - (i - 2);
       PaintFill({x, y, x + 1, y + 3}, ink);
     }
   }
   BoxCaption(Caption(), {box + 4, 0, Width(), Height()}, Font(), Enabled());
-  if (Focused()) PaintFrame({box + 2, 1, std::min<Integer>(Width(), box + 8 + PaintTextExtent(Caption(), Font(), win::DT_NOPREFIX).cx), Height() - 1}, SysColor(win::COLOR_BTNSHADOW));
+  if (Focused()) {
+    const Integer w = PaintTextExtent(Caption(), Font(), win::DT_NOPREFIX).cx;
+    PaintFocusRect({box + 2, 1, std::min<Integer>(Width(), box + 8 + w), Height() - 1});
+  }
 }
 
 void TRadioButton::Paint() {
   const Integer box = 12, top = (Height() - box) / 2;
   // A round-looking well: a sunken square with its corners cut.
-  PaintFill({1, top + 1, box - 1, top + box - 1}, Enabled() ? SysColor(win::COLOR_WINDOW) : SysColor(win::COLOR_BTNFACE));
+  PaintFill({1, top + 1, box - 1, top + box - 1},
+            Enabled() ? SysColor(win::COLOR_WINDOW) : SysColor(win::COLOR_BTNFACE));
   PaintFill({3, top, box - 3, top + 1}, SysColor(win::COLOR_BTNSHADOW));
   PaintFill({0, top + 3, 1, top + box - 3}, SysColor(win::COLOR_BTNSHADOW));
   PaintFill({3, top + box - 1, box - 3, top + box}, SysColor(win::COLOR_BTNHIGHLIGHT));
   PaintFill({box - 1, top + 3, box, top + box - 3}, SysColor(win::COLOR_BTNHIGHLIGHT));
   if (checked_)
-    PaintFill({4, top + 4, box - 4, top + box - 4}, Enabled() ? SysColor(win::COLOR_WINDOWTEXT) : SysColor(win::COLOR_GRAYTEXT));
+    PaintFill({4, top + 4, box - 4, top + box - 4},
+              Enabled() ? SysColor(win::COLOR_WINDOWTEXT) : SysColor(win::COLOR_GRAYTEXT));
   BoxCaption(Caption(), {box + 4, 0, Width(), Height()}, Font(), Enabled());
 }
 
@@ -577,10 +586,7 @@ void TCheckBox::KeyDown(Word& key, TShiftState shift) {
 
 // --- TRadioButton ---
 
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
-  SetBounds(0, 0, 113, 17);
-  SetTabStop(true);
-}
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 113, 17); }
 
 void TRadioButton::SetText(const String& value) {
   TWinControl::SetText(value);

@@ -7,6 +7,7 @@
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
 #include "vcl/FileStream.h"
+#include "vcl/SafeSave.h"
 
 namespace vcl {
 
@@ -115,8 +116,7 @@ void TMemoryStream::LoadFromFile(const String& fileName) {
 }
 
 void TMemoryStream::SaveToFile(const String& fileName) {
-  const TOwned<TFileStream> f(new TFileStream(fileName, fmCreate));
-  SaveToStream(f.get());
+  SaveFileSafely(fileName, [this](TStream& s) { SaveToStream(&s); });
 }
 
 }  // namespace vcl

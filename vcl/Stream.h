@@ -56,7 +56,8 @@ class TMemoryStream : public TStream {
   void LoadFromStream(TStream* source);
   // The whole of this stream, at dest's position.
   void SaveToStream(TStream* dest);
-  // Through a TFileStream (vcl/FileStream.h), with its errors.
+  // Loading through a TFileStream (vcl/FileStream.h), with its errors;
+  // saving through SaveFileSafely (vcl/SafeSave.h), with its.
   void LoadFromFile(const String& fileName);
   void SaveToFile(const String& fileName);
 

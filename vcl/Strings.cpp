@@ -6,6 +6,7 @@
 #include "vcl/Exception.h"
 #include "vcl/FileStream.h"
 #include "vcl/Reader.h"
+#include "vcl/SafeSave.h"
 #include "vcl/Stream.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Writer.h"
@@ -264,8 +265,7 @@ void TStrings::LoadFromFile(const String& fileName) {
 }
 
 void TStrings::SaveToFile(const String& fileName) {
-  const TOwned<TFileStream> f(new TFileStream(fileName, fmCreate));
-  SaveToStream(f.get());
+  SaveFileSafely(fileName, [this](TStream& s) { SaveToStream(&s); });
 }
 
 Integer TStrings::CompareStrings(const String& a, const String& b) { return AnsiCompareText(a, b); }

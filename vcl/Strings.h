@@ -68,8 +68,9 @@ class TStrings : public TPersistent {
   // The text from the stream's position to its end; the text at the position.
   virtual void LoadFromStream(TStream* stream);
   virtual void SaveToStream(TStream* stream);
-  // Through a TFileStream (vcl/FileStream.h), with its errors; loading
-  // denies others writing meanwhile, saving makes or empties the file.
+  // Loading through a TFileStream (vcl/FileStream.h), with its errors,
+  // denying others writing meanwhile; saving replaces the file whole
+  // through SaveFileSafely (vcl/SafeSave.h), with its errors.
   void LoadFromFile(const String& fileName);
   void SaveToFile(const String& fileName);
 

@@ -19,6 +19,7 @@ void DeclareTreeView(TMetaClass& meta) {
       .Property("HideSelection", &T::HideSelection, &T::SetHideSelection).Default(true)
       .Property("Images", &T::Images, &T::SetImages)
       .Property("Indent", &T::Indent, &T::SetIndent).Default(19)
+      .Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(false)  // it has its own colour
       .Property("ReadOnly", &T::ReadOnly, &T::SetReadOnly).Default(false)
       .Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true)
       .Property("OnChange", &T::OnChange, &T::SetOnChange);
@@ -397,8 +398,8 @@ void TTreeView::Paint() {
     if (images_) {
       const Integer image = selected ? node->SelectedIndex() : node->ImageIndex();
       if (image >= 0)
-        images_->Draw(CurrentPaint().dc, CurrentPaint().origin.x + x, CurrentPaint().origin.y + top + (rh - images_->Height()) / 2,
-                      image, Enabled());
+        images_->Draw(CurrentPaint().dc, CurrentPaint().origin.x + x,
+                      CurrentPaint().origin.y + top + (rh - images_->Height()) / 2, image, Enabled());
       x += images_->Width() + 2;
     }
     const Integer w = PaintTextExtent(node->Text(), Font(), win::DT_NOPREFIX).cx + 4;

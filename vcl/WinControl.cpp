@@ -414,7 +414,11 @@ TRect TWinControl::ClientRect() {
   CreateParams(p);
   win::RECT r{};
   win::AdjustWindowRectEx(&r, p.style, win::FALSE, p.exStyle);
-  return {0, 0, std::max(0, Width() - (r.right - r.left)), std::max(0, Height() - (r.bottom - r.top))};
+  // In 64 bits: a width near the least integer less the frame does not fit in 32.
+  const auto inner = [](Integer outer, Integer frame) {
+    return static_cast<Integer>(std::max<Int64>(0, Int64{outer} - frame));
+  };
+  return {0, 0, inner(Width(), r.right - r.left), inner(Height(), r.bottom - r.top)};
 }
 
 TPoint TWinControl::ClientOrigin() {

@@ -1,7 +1,13 @@
 #include "win/activation.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "win/error.h"
+#include "win/internal.h"
 #include "win/message.h"
+#include "win/mouse.h"
 #include "win/process.h"
 #include "win/window.h"
 #include "win/window_state.h"
@@ -29,7 +35,16 @@ bool Contains(const Window* top, HWND h) {
 
 }  // namespace
 
+// Runs the messages of one side of an activation: now when the side is the
+// calling thread's, else through that thread's queue, as the platform
+// delivers a foreground change made by another thread.
+void OnSide(DWORD tid, std::function<void()> messages) {
+  if (!tid || tid == RunningThread()) messages();
+  else SendLater(tid, std::move(messages));
+}
+
 void Activate(HWND hwnd, WORD how, bool raise) {
+  RunSentWork(RunningThread());  // what other threads left for the caller comes first
   auto& m = Windows();
   const HWND old = m.foreground;
   Window* nw = Find(hwnd);
@@ -41,42 +56,47 @@ void Activate(HWND hwnd, WORD how, bool raise) {
   Window* ow = Find(old);
   const DWORD oldPid = ow ? ow->pid : 0, oldTid = ow ? ow->tid : 0;
   const DWORD newPid = nw ? nw->pid : 0, newTid = nw ? nw->tid : 0;
-  if (ow) {
-    Call(ow, WM_NCACTIVATE, FALSE, 0);
-    if ((ow = Find(old)))
-      Call(ow, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (ow->style & WS_MINIMIZE) ? 1 : 0), static_cast<LPARAM>(hwnd));
-  }
-  if (oldPid && oldPid != newPid) TellApp(oldPid, false, newTid);
-  if (FocusWindow()) {
-    nw = Find(hwnd);
-    if (!nw || !Contains(nw, FocusWindow())) ChangeFocus(0);
-  }
+  OnSide(oldTid, [old, hwnd, oldPid, newPid, newTid] {
+    if (Window* w = Find(old)) Call(w, WM_NCACTIVATE, FALSE, 0);
+    if (Window* w = Find(old))
+      Call(w, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (w->style & WS_MINIMIZE) ? 1 : 0), static_cast<LPARAM>(hwnd));
+    if (oldPid && oldPid != newPid) TellApp(oldPid, false, newTid);
+    // The focus leaves with it, unless the new window has taken it already.
+    if (const HWND f = FocusWindow()) {
+      const Window* now = Find(Windows().foreground);
+      if (!now || !Contains(now, f)) ChangeFocus(0);
+    }
+  });
   if (!(nw = Find(hwnd)) || m.foreground != hwnd) return;
   if (raise) RaiseToTop(nw);
   NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, hwnd, OBJID_WINDOW, CHILDID_SELF);
-  if (newPid != oldPid) TellApp(newPid, true, oldTid);
-  if ((nw = Find(hwnd))) Call(nw, WM_NCACTIVATE, TRUE, 0);
-  if ((nw = Find(hwnd)))
-    Call(nw, WM_ACTIVATE, MAKEWPARAM(how, (nw->style & WS_MINIMIZE) ? 1 : 0), static_cast<LPARAM>(old));
+  OnSide(newTid, [hwnd, how, old, oldPid, newPid, oldTid] {
+    if (Windows().foreground != hwnd) return;  // activation moved on meanwhile
+    if (newPid != oldPid) TellApp(newPid, true, oldTid);
+    if (Window* w = Find(hwnd)) Call(w, WM_NCACTIVATE, TRUE, 0);
+    if (Window* w = Find(hwnd))
+      Call(w, WM_ACTIVATE, MAKEWPARAM(how, (w->style & WS_MINIMIZE) ? 1 : 0), static_cast<LPARAM>(old));
+  });
+}
+
+bool CanActivate(const Window* w) {
+  return w && !IsDesktop(w) && IsTopLevel(w) && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED);
 }
 
 void ActivateOther(Window* leaving) {
   auto& m = Windows();
   if (m.foreground != leaving->hwnd) return;
-  auto usable = [leaving](const Window* w) {
-    return w && w != leaving && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) &&
-           !(w->style & WS_MINIMIZE) && IsTopLevel(w);
-  };
-  if (Window* o = Find(leaving->owner); usable(o)) {
-    Activate(o->hwnd, WA_ACTIVE, true);
-    return;
-  }
-  for (HWND k : Find(m.desktop)->children)
-    if (Window* w = Find(k); usable(w)) {
-      Activate(k, WA_ACTIVE, true);
-      return;
-    }
-  Activate(0, WA_ACTIVE, false);
+  // Its owner first, then the windows below it, then those from the top.
+  Window* to = nullptr;
+  if (Window* o = Find(leaving->owner); CanActivate(o) && o != leaving) to = o;
+  const std::vector<HWND> order = Find(m.desktop)->children;
+  const auto at = std::find(order.begin(), order.end(), leaving->hwnd);
+  for (auto it = at == order.end() ? at : at + 1; !to && it != order.end(); ++it)
+    if (Window* w = Find(*it); CanActivate(w) && w != leaving) to = w;
+  for (auto it = order.begin(); !to && it != at; ++it)
+    if (Window* w = Find(*it); CanActivate(w) && w != leaving) to = w;
+  if (to) Activate(to->hwnd, WA_ACTIVE, true);
+  else Activate(0, WA_ACTIVE, false);
 }
 
 }  // namespace session
@@ -92,8 +112,12 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     w->style &= ~WS_DISABLED;
     Call(w, WM_ENABLE, TRUE, 0);
   } else if (!enable && !wasDisabled) {
+    Call(w, WM_CANCELMODE, 0, 0);
+    if (!(w = Find(hwnd))) return FALSE;
     w->style |= WS_DISABLED;
+    // A disabled window holds neither the focus nor the mouse.
     if (const HWND f = FocusWindow(); f == hwnd || IsChild(hwnd, f)) ChangeFocus(0);
+    if (const HWND c = GetCapture(); c && (c == hwnd || IsChild(hwnd, c))) ReleaseCapture();
     if ((w = Find(hwnd))) Call(w, WM_ENABLE, FALSE, 0);
   }
   return wasDisabled ? TRUE : FALSE;
@@ -118,6 +142,7 @@ HWND SetActiveWindow(HWND hwnd) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
+  if (w->style & WS_DISABLED) return 0;  // a window must be enabled to be activated
   Activate(w->hwnd, WA_ACTIVE, true);
   return before;
 }
@@ -132,7 +157,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
   Window* w = Need(hwnd);
   if (!w) return FALSE;
   w = TopLevelOf(w);
-  if (!w || IsDesktop(w)) return FALSE;
+  if (!w || IsDesktop(w) || (w->style & WS_DISABLED)) return FALSE;
   Activate(w->hwnd, WA_ACTIVE, true);
   return TRUE;
 }

@@ -48,7 +48,7 @@ int ErrnoOf(DWORD error) {
 
 // True when the driver made api fail; then errno holds what it stands for.
 bool Injected(std::string_view api) {
-  if (!Fails(api)) return false;
+  if (!Running() || !Fails(api)) return false;
   errno = ErrnoOf(GetLastError());
   return true;
 }
@@ -56,7 +56,7 @@ bool Injected(std::string_view api) {
 // Fails with the current errno: sets the reason and the last error.
 bool Fail(std::string* reason, int err) {
   if (reason) *reason = std::strerror(err);
-  SetLastError(ErrorOf(err));
+  if (Running()) SetLastError(ErrorOf(err));
   return false;
 }
 

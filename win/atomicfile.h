@@ -13,9 +13,10 @@ namespace win::session {
 // mode 0666 less the umask, a replaced one keeps its mode; a symbolic link
 // is written through to the file it names. On failure returns false, the
 // old file is as it was, no partial file stays, *reason (when given) holds
-// the system's reason (its strerror text) and the last error is set
-// (ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ERROR_PATH_NOT_FOUND, or
-// ERROR_WRITE_FAULT for the rest). A target that is a folder, or a file
+// the system's reason (its strerror text) and, in a running session, the
+// last error is set (ERROR_DISK_FULL, ERROR_ACCESS_DENIED,
+// ERROR_PATH_NOT_FOUND, or ERROR_WRITE_FAULT for the rest). Without a
+// running session (a host tool) it starts none. A target that is a folder, or a file
 // without a write bit, is refused as the host refuses writing to it. The
 // driver's failures of "CreateFileA", "WriteFile" and "MoveFileExA" reach
 // the matching steps, each failing as the host would with the given error.

@@ -5,6 +5,7 @@
 #include "win/geometry.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/paint.h"
 #include "win/mouse.h"
 #include "win/paint_controls.h"
 #include "win/syscolor.h"
@@ -27,12 +28,14 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
       SetWindowLongA(hwnd, 0, 1);
+      InvalidateRect(hwnd, nullptr, TRUE);
       SetCapture(hwnd);
       SetFocus(hwnd);
       return 0;
     case WM_LBUTTONUP: {
       const bool pressed = GetWindowLongA(hwnd, 0) != 0;
       SetWindowLongA(hwnd, 0, 0);
+      InvalidateRect(hwnd, nullptr, TRUE);
       if (GetCapture() == hwnd) ReleaseCapture();
       RECT r;
       GetClientRect(hwnd, &r);
@@ -51,8 +54,16 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// Text or an icon; extra bytes 0..3 hold the icon of an SS_ICON static.
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_GETDLGCODE) return DLGC_STATIC;
+  if (message == STM_GETICON) return static_cast<LRESULT>(static_cast<DWORD>(GetWindowLongA(hwnd, 0)));
+  if (message == STM_SETICON) {
+    const LRESULT old = static_cast<LRESULT>(static_cast<DWORD>(GetWindowLongA(hwnd, 0)));
+    SetWindowLongA(hwnd, 0, static_cast<LONG>(wParam));
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return old;
+  }
   if (message == WM_PAINT) {
     PaintStatic(hwnd);
     return 0;
@@ -93,7 +104,7 @@ void RegisterControlClasses(Classes& s) {
       static_cast<HBRUSH>(COLOR_BTNFACE + 1);
   AddSessionClass(s, "#32771", CS_SAVEBITS, DefWindowProcA, 0);  // the task-switch window
   AddSessionClass(s, "Button", CS_DBLCLKS | CS_PARENTDC, ButtonProc, 4);
-  AddSessionClass(s, "Static", CS_DBLCLKS | CS_PARENTDC, StaticProc, 0);
+  AddSessionClass(s, "Static", CS_DBLCLKS | CS_PARENTDC, StaticProc, 4);
   AddSessionClass(s, "Edit", CS_DBLCLKS | CS_PARENTDC, EditProc, 0);
 }
 

@@ -18,6 +18,10 @@ inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr WORD BN_CLICKED = 0;
 inline constexpr WORD EN_CHANGE = 0x0300;
 inline constexpr UINT BM_CLICK = 0x00F5;
+// A "Static" with SS_ICON shows the icon set with STM_SETICON (wParam; the
+// old one is answered); STM_GETICON answers it.
+inline constexpr UINT STM_SETICON = 0x0170;
+inline constexpr UINT STM_GETICON = 0x0171;
 
 inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;

@@ -6,6 +6,7 @@
 #include "win/gdi.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/nonclient.h"
 #include "win/screensaver.h"
 #include "win/window.h"
 #include "win/window_state.h"
@@ -52,7 +53,12 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
+    case WM_NCHITTEST: return NonClientHit(w, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCLBUTTONDOWN:
+      NonClientButtonDown(hwnd, wParam, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_SYSCOMMAND:
+      if (w->style & WS_DISABLED) return 0;  // a disabled window takes no system command
       switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
@@ -97,6 +103,14 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if ((w->style & WS_CHILD) && !IsTopLevel(w))
         if (Window* p = Find(w->parent); p && !IsDesktop(p)) SendMessageA(p->hwnd, message, wParam, lParam);
       return 0;
+    case WM_NCCALCSIZE: {
+      // The client area within the frame the styles give.
+      const RECT in = FrameInsets(w);
+      RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+      if (r) *r = {r->left + in.left, r->top + in.top, std::max(r->left + in.left, r->right - in.right),
+                   std::max(r->top + in.top, r->bottom - in.bottom)};
+      return 0;
+    }
     case WM_NCACTIVATE:
     case WM_QUERYENDSESSION: return TRUE;
     default: return 0;

@@ -91,6 +91,7 @@ BOOL EndDialog(HWND dialog, LRESULT result) {
   }
   d->ended = true;
   d->result = result;
+  PostMessageA(dialog, WM_NULL, 0, 0);  // wakes the loop it ends
   return TRUE;
 }
 

@@ -38,7 +38,8 @@ HWND CreateDialogWindow(DWORD exStyle, const char* caption, DWORD style, const R
 // meanwhile. A WM_QUIT ends the loop and is posted again. The dialog is
 // destroyed before it returns; its result, or -1 for a dead dialog.
 LRESULT RunModalDialog(HWND dialog, HWND owner);
-// Ends a dialog with a result (a modal loop returns it).
+// Ends a dialog with a result (a modal loop returns it); the loop wakes to
+// end also when nothing else arrives.
 BOOL EndDialog(HWND dialog, LRESULT result);
 // The dialog's default procedure (the class procedure of "#32770").
 LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

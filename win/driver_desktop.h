@@ -21,8 +21,8 @@ BOOL SetSysColorAs(DWORD tid, int index, COLORREF color);
 void BroadcastFontChange(DWORD tid, bool post);
 void BroadcastSettingChange(DWORD tid, WPARAM flag, bool post);
 
-// The settings writes since the session started, oldest first, one line
-// each (win/sysparams.h), and forgetting them.
+// The settings writes since the session started (the last few thousand),
+// oldest first, one line each (win/sysparams.h), and forgetting them.
 const std::vector<std::string>& SettingsRecord();
 void ClearSettingsRecord();
 
@@ -43,6 +43,7 @@ struct ScreenSaverRun {
   DWORD time = 0;
 };
 bool ScreenSaverRunning();
+// The requests since the session started (the last thousand), oldest first.
 const std::vector<ScreenSaverRun>& ScreenSaverRuns();
 
 }  // namespace win::driver

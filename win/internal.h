@@ -1,6 +1,7 @@
 // The session services' calls into each other. Not for use outside win/.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "win/message.h"
 #include "win/types.h"
@@ -9,7 +10,15 @@ namespace win::session {
 
 // message.cpp: queues input (keys, mouse) for a thread; FALSE when its queue is full.
 bool PostInput(DWORD tid, const MSG& msg);
+// message.cpp: work that reaches thread tid as a message another thread
+// sent it, run (as tid) the next time tid retrieves messages.
+void SendLater(DWORD tid, std::function<void()> work);
+// message.cpp: runs what other threads left for thread tid; TRUE when there was any.
+bool RunSentWork(DWORD tid);
 // message.cpp: the other programs' threads handle what was queued for them.
+// shellnotify.cpp: a posted message left its queue (what it carries may go
+// once the window takes its next one).
+void PostedMessageTaken(const MSG& msg);
 void RunOtherThreads();
 
 // winevent.cpp: delivers the events queued for thread tid's hooks.
@@ -48,6 +57,8 @@ void ClipboardWindowDestroying(HWND hwnd);
 
 // mouse.cpp: the cursor position.
 POINT CursorPos();
+// mouse.cpp: the MK_ bits of the mouse buttons held now.
+WPARAM HeldButtons();
 
 // dialog.cpp: handles a key message meant for a dialog the way a dialog's
 // loop does (Enter, Escape, Tab); TRUE when it took the message.

@@ -207,7 +207,16 @@ HWND ChangeFocus(HWND hwnd) {
   const HWND old = k.focus;
   if (old == hwnd) return old;
   k.focus = hwnd;
-  if (Window* o = Find(old)) Call(o, WM_KILLFOCUS, hwnd, 0);
+  if (Window* o = Find(old)) {
+    // Another thread's window hears of it through its queue.
+    if (o->tid == RunningThread()) {
+      Call(o, WM_KILLFOCUS, hwnd, 0);
+    } else {
+      SendLater(o->tid, [old, hwnd] {
+        if (Window* w = Find(old)) Call(w, WM_KILLFOCUS, hwnd, 0);
+      });
+    }
+  }
   if (Window* n = Find(hwnd); n && State().focus == hwnd) {
     NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, CHILDID_SELF);
     if ((n = Find(hwnd))) Call(n, WM_SETFOCUS, old, 0);
@@ -277,6 +286,9 @@ HWND SetFocus(HWND hwnd) {
     SetLastError(ERROR_ACCESS_DENIED);
     return 0;
   }
+  // No focus inside a disabled or minimized window.
+  for (const Window* a = w; a && !IsDesktop(a); a = (a->style & WS_CHILD) ? Find(a->parent) : nullptr)
+    if (a->style & (WS_DISABLED | WS_MINIMIZE)) return 0;
   const HWND before = GetFocus();
   Window* top = TopLevelOf(w);
   if (top && !IsDesktop(top) && Windows().foreground != top->hwnd) Activate(top->hwnd, WA_ACTIVE, true);

@@ -1,6 +1,8 @@
 #include "win/message.h"
 
+#include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "win/error.h"
 #include "win/internal.h"
@@ -15,6 +17,7 @@ namespace session {
 namespace {
 
 struct Queue {
+  std::vector<std::function<void()>> sent;  // what other threads left for this one, run when it retrieves
   Ring<MSG> posted;        // posted messages, oldest first
   Ring<MSG> input;         // keyboard and mouse input, oldest first
   bool quit = false;       // PostQuitMessage was called and WM_QUIT not yet retrieved
@@ -74,7 +77,10 @@ bool TakeFrom(Ring<MSG>& q, MSG* out, HWND filter, UINT first, UINT last, bool r
 // The next message of thread tid by the queue's order.
 bool Take(Queues& s, DWORD tid, MSG* out, HWND filter, UINT first, UINT last, bool remove) {
   Queue& q = tid == GuiThread() ? *s.gui : s.queues[tid];
-  if (TakeFrom(q.posted, out, filter, first, last, remove)) return true;
+  if (TakeFrom(q.posted, out, filter, first, last, remove)) {
+    if (remove) PostedMessageTaken(*out);
+    return true;
+  }
   if (TakeFrom(q.input, out, filter, first, last, remove)) {
     if (remove && out->message >= WM_KEYFIRST && out->message <= WM_KEYLAST) SyncKey(*out);
     return true;
@@ -97,15 +103,44 @@ bool Post(DWORD tid, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
-// Delivers queued events and lets other threads run, for thread tid.
+// Delivers queued events and lets other threads run, for thread tid; then
+// runs what they left for it.
 void Pump(Queues& s, DWORD tid) {
   if (WinEventsPending(tid)) DeliverWinEvents(tid);
   if (tid == GuiThread() && (s.otherWork || OtherThreadsHaveEvents() || OtherThreadsHaveTimers())) RunOtherThreads();
+  RunSentWork(tid);
 }
 
 std::vector<HWND> TopLevelWindows() { return Find(Windows().desktop)->children; }
 
+// A program's private messages (WM_USER up to the registered ones) mean
+// nothing to other windows: the platform broadcasts none of them.
+bool Broadcasts(UINT message) { return message < WM_USER || message >= 0xC000; }
+
 }  // namespace
+
+void SendLater(DWORD tid, std::function<void()> work) {
+  if (!ThreadAlive(tid)) return;
+  QueueOf(tid).sent.push_back(std::move(work));
+}
+
+bool RunSentWork(DWORD tid) {
+  bool any = false;
+  // Each piece may leave more: taken one at a time, in order, bounded.
+  for (size_t n = 0; n < kQueueLimit; ++n) {
+    auto& s = State();
+    auto it = s.queues.find(tid);
+    Queue* q = tid == GuiThread() ? s.gui : (it == s.queues.end() ? nullptr : &it->second);
+    if (!q || q->sent.empty()) break;
+    std::function<void()> work = std::move(q->sent.front());
+    q->sent.erase(q->sent.begin());
+    ThreadScope scope(tid);
+    work();
+    any = true;
+    if (!Running()) break;
+  }
+  return any;
+}
 
 bool PostInput(DWORD tid, const MSG& msg) {
   Queue& q = QueueOf(tid);
@@ -131,6 +166,8 @@ void RunOtherThreads() {
     for (DWORD tid : LiveThreads()) {
       if (tid == gui || !ThreadAlive(tid)) continue;
       ThreadScope scope(tid);
+      if (RunSentWork(tid)) any = true;
+      if (!ThreadAlive(tid)) continue;
       if (WinEventsPending(tid)) {
         DeliverWinEvents(tid);
         any = true;
@@ -155,8 +192,9 @@ using namespace session;
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (Fails("SendMessageA")) return 0;
   if (hwnd == HWND_BROADCAST) {
-    for (HWND h : TopLevelWindows())
-      if (Window* w = Find(h)) Call(w, message, wParam, lParam);
+    if (Broadcasts(message))
+      for (HWND h : TopLevelWindows())
+        if (Window* w = Find(h)) Call(w, message, wParam, lParam);
     return 0;
   }
   Window* w = Need(hwnd);
@@ -168,8 +206,9 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (Fails("PostMessageA")) return FALSE;
   if (hwnd == 0) return Post(RunningThread(), 0, message, wParam, lParam) ? TRUE : FALSE;
   if (hwnd == HWND_BROADCAST) {
-    for (HWND h : TopLevelWindows())
-      if (Window* w = Find(h)) Post(w->tid, h, message, wParam, lParam);
+    if (Broadcasts(message))
+      for (HWND h : TopLevelWindows())
+        if (Window* w = Find(h)) Post(w->tid, h, message, wParam, lParam);
     return TRUE;
   }
   Window* w = Need(hwnd);

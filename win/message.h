@@ -45,6 +45,7 @@ inline constexpr UINT WM_FONTCHANGE = 0x001D;
 inline constexpr UINT WM_CANCELMODE = 0x001F;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_MOUSEACTIVATE = 0x0021;
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
 inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETFONT = 0x0031;
@@ -55,6 +56,7 @@ inline constexpr UINT WM_STYLECHANGING = 0x007C;
 inline constexpr UINT WM_STYLECHANGED = 0x007D;
 inline constexpr UINT WM_NCCREATE = 0x0081;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
+inline constexpr UINT WM_NCCALCSIZE = 0x0083;
 inline constexpr UINT WM_NCACTIVATE = 0x0086;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_KEYFIRST = 0x0100;
@@ -136,11 +138,13 @@ struct MSG {
 };
 
 // Calls the window's procedure now and returns its result; HWND_BROADCAST
-// sends to every top-level window. 0 with ERROR_INVALID_WINDOW_HANDLE for a
-// dead window.
+// sends to every top-level window, a message from WM_USER below 0xC000 (a
+// program's own) to none. 0 with ERROR_INVALID_WINDOW_HANDLE for a dead
+// window.
 LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues a message for the window's thread (hwnd 0: the calling thread;
-// HWND_BROADCAST: every top-level window).
+// HWND_BROADCAST: every top-level window, none for a program's own message,
+// as SendMessageA).
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessageA(DWORD tid, UINT message, WPARAM wParam, LPARAM lParam);
 // The next message of the calling thread for hwnd (0: any; -1: thread

@@ -11,6 +11,7 @@
 #include "win/internal.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/nonclient.h"
 #include "win/screensaver.h"
 #include "win/window.h"
 #include "win/window_state.h"
@@ -71,7 +72,15 @@ void PostMouse(UINT message) {
   ScreenToClient(target, &c);
   if (!m.capture) {
     const RECT cr = ClientRect(w);
-    if (!PtInRect(&cr, c)) return;  // over the frame: no client message
+    if (!PtInRect(&cr, c)) {
+      // Over the frame: the window says what lies there, and gets the non-client message.
+      const LPARAM at = MAKELPARAM(static_cast<WORD>(m.pos.x), static_cast<WORD>(m.pos.y));
+      const LRESULT hit = Call(w, WM_NCHITTEST, 0, at);
+      if ((w = Find(target)) && hit != HTNOWHERE)
+        PostInput(w->tid, MSG{target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), at,
+                              GetTickCount(), m.pos});
+      return;
+    }
   }
   PostInput(w->tid, MSG{target, message, KeyFlags(), MAKELPARAM(static_cast<WORD>(c.x), static_cast<WORD>(c.y)),
                         GetTickCount(), m.pos});
@@ -83,12 +92,18 @@ void MoveTo(POINT p) {
   if (p == m.pos) return;
   m.pos = p;
   NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, 0, OBJID_CURSOR, CHILDID_SELF);
+  if (TrackingNonClient()) {
+    TrackNonClientMove(p);
+    return;
+  }
   PostMouse(WM_MOUSEMOVE);
 }
 
 }  // namespace
 
 POINT CursorPos() { return State().pos; }
+
+WPARAM HeldButtons() { return State().buttons; }
 
 }  // namespace session
 
@@ -211,6 +226,10 @@ void ButtonDown(Button button) {
 void ButtonUp(Button button) {
   auto& m = State();
   m.buttons &= ~Bit(button);
+  if (button == Button::Left && TrackingNonClient()) {
+    EndNonClientTracking(m.pos);
+    return;
+  }
   PostMouse(DownMessage(button) + 1);
 }
 

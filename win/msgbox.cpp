@@ -9,10 +9,12 @@
 #include "win/dialog.h"
 #include "win/driver_dialog.h"
 #include "win/error.h"
+#include "win/gdi.h"
 #include "win/geometry.h"
 #include "win/keyboard.h"
 #include "win/metrics.h"
 #include "win/process.h"
+#include "win/sysicons.h"
 #include "win/window.h"
 #include "win/window_state.h"
 #include "win/winevent.h"
@@ -58,8 +60,27 @@ LONG AlertOf(UINT type) {
   }
 }
 
-constexpr int kMargin = 10, kIcon = 32, kCharWidth = 6, kLineHeight = 13, kButtonWidth = 75, kButtonHeight = 23,
-              kButtonGap = 6;
+// The system icon a box type shows; null for none.
+const char* IconOf(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return IDI_HAND;
+    case MB_ICONQUESTION: return IDI_QUESTION;
+    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+    case MB_ICONASTERISK: return IDI_ASTERISK;
+    default: return nullptr;
+  }
+}
+
+// The size the text takes in the font its static paints with.
+SIZE TextSize(const std::string& text) {
+  const HDC dc = CreateCompatibleDC(0);
+  RECT r{0, 0, 0, 0};
+  if (dc && !text.empty()) DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_NOPREFIX);
+  if (dc) DeleteDC(dc);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+constexpr int kMargin = 10, kIcon = 32, kLineHeight = 13, kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 6;
 
 // Builds and shows a box as the running thread; 0 for an unknown type.
 HWND Build(HWND owner, const char* text, const char* caption, UINT type, std::function<void(HWND, int)> answered) {
@@ -69,22 +90,16 @@ HWND Build(HWND owner, const char* text, const char* caption, UINT type, std::fu
     return 0;
   }
   const std::string body = text ? text : "";
-  const bool hasIcon = (type & MB_ICONMASK) != 0;
+  const char* icon = IconOf(type);
+  const bool hasIcon = icon != nullptr;
   const bool hasCancel = std::any_of(buttons.begin(), buttons.end(), [](const ButtonDef& b) { return b.id == IDCANCEL; });
   size_t defIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1);
 
-  // Layout: the icon and the text side by side, the buttons centred below.
-  int lines = 1, longest = 0, current = 0;
-  for (char c : body) {
-    if (c == '\n') {
-      ++lines;
-      current = 0;
-    } else if (c != '\r') {
-      longest = std::max(longest, ++current);
-    }
-  }
+  // Layout: the icon and the text side by side, the buttons centred below;
+  // the text's room is what it takes in the static's font, a pixel to spare.
+  const SIZE extent = TextSize(body);
   const int textX = kMargin + (hasIcon ? kIcon + kMargin : 0);
-  const int textW = std::max(longest, 1) * kCharWidth, textH = lines * kLineHeight;
+  const int textW = std::max<int>(extent.cx + 2, 1), textH = std::max<int>(extent.cy, kLineHeight);
   const int textY = kMargin + (hasIcon && textH < kIcon ? (kIcon - textH) / 2 : 0);
   const int row = static_cast<int>(buttons.size()) * kButtonWidth + (static_cast<int>(buttons.size()) - 1) * kButtonGap;
   const int clientW = std::max(textX + textW + kMargin, row + 2 * kMargin);
@@ -117,8 +132,9 @@ HWND Build(HWND owner, const char* text, const char* caption, UINT type, std::fu
   if (!box) return 0;
   const HINSTANCE inst = 0;
   if (hasIcon)
-    CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_ICON, kMargin, kMargin, kIcon, kIcon, box,
-                    static_cast<HMENU>(20), inst, nullptr);
+    if (const HWND st = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE | SS_ICON, kMargin, kMargin, kIcon, kIcon,
+                                        box, static_cast<HMENU>(20), inst, nullptr))
+      SendMessageA(st, STM_SETICON, static_cast<WPARAM>(LoadIconA(0, icon)), 0);
   CreateWindowExA(0, "Static", body.c_str(), WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX, textX, textY, textW, textH,
                   box, static_cast<HMENU>(0xFFFF), inst, nullptr);
   int x = (clientW - row) / 2;

@@ -6,6 +6,7 @@
 #include "win/controls.h"
 #include "win/gdi.h"
 #include "win/geometry.h"
+#include "win/keyboard.h"
 #include "win/syscolor.h"
 #include "win/window.h"
 #include "win/window_state.h"
@@ -64,6 +65,19 @@ void PaintButton(HWND hwnd, bool pressed) {
     Edge(dc, r, COLOR_3DLIGHT, COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
   }
   Text(dc, hwnd, r, (style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  if (GetFocus() == hwnd) {
+    // The dotted focus rectangle, every other pixel, inside the edge.
+    RECT c;
+    GetClientRect(hwnd, &c);
+    InflateRect(&c, -4, -4);
+    const COLORREF dot = GetSysColor(COLOR_BTNTEXT);
+    for (LONG x = c.left; x < c.right; ++x)
+      for (const LONG y : {c.top, c.bottom - 1})
+        if ((x + y) % 2 == 0) SetPixel(dc, x, y, dot);
+    for (LONG y = c.top + 1; y < c.bottom - 1; ++y)
+      for (const LONG x : {c.left, c.right - 1})
+        if ((x + y) % 2 == 0) SetPixel(dc, x, y, dot);
+  }
   EndPaint(hwnd, &ps);
 }
 
@@ -75,7 +89,12 @@ void PaintStatic(HWND hwnd) {
   GetClientRect(hwnd, &r);
   FillRect(dc, &r, Sys(COLOR_BTNFACE));
   const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
-  if ((style & 0x1F) != SS_ICON) Text(dc, hwnd, r, COLOR_WINDOWTEXT, DT_LEFT | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0));
+  if ((style & 0x1F) == SS_ICON) {
+    if (const auto icon = static_cast<HICON>(static_cast<DWORD>(GetWindowLongA(hwnd, 0))))
+      DrawIconEx(dc, 0, 0, icon, 0, 0, 0, 0, DI_NORMAL);
+  } else {
+    Text(dc, hwnd, r, COLOR_WINDOWTEXT, DT_LEFT | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0));
+  }
   EndPaint(hwnd, &ps);
 }
 

@@ -212,15 +212,32 @@ FileSource::~FileSource() {
 
 bool FileSource::Read(std::uint64_t offset, void* out, std::size_t n) const {
   if (fd_ < 0 || offset > size_ || n > size_ - offset) return false;
-  auto* p = static_cast<char*>(out);
-  while (n > 0) {
-    const ssize_t got = ::pread(fd_, p, n, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;  // an error, or the file became shorter
-    p += got;
-    offset += static_cast<std::uint64_t>(got);
-    n -= static_cast<std::size_t>(got);
+  if (n == 0) return true;
+  auto fill = [this](std::uint64_t at, char* p, std::size_t count) {
+    while (count > 0) {
+      const ssize_t got = ::pread(fd_, p, count, static_cast<off_t>(at));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;  // an error, or the file became shorter
+      p += got;
+      at += static_cast<std::uint64_t>(got);
+      count -= static_cast<std::size_t>(got);
+    }
+    return true;
+  };
+  if (offset >= windowAt_ && offset - windowAt_ + n <= window_.size()) {
+    std::memcpy(out, window_.data() + (offset - windowAt_), n);
+    return true;
   }
+  if (n > kWindow) return fill(offset, static_cast<char*>(out), n);
+  // Move the window here and serve the read from it.
+  const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, size_ - offset));
+  window_.resize(count);
+  if (!fill(offset, window_.data(), count)) {
+    window_.clear();
+    return false;
+  }
+  windowAt_ = offset;
+  std::memcpy(out, window_.data(), n);
   return true;
 }
 

@@ -39,7 +39,8 @@ class MemorySource : public Source {
   std::string_view bytes_;
 };
 
-// A host file, read in place (never whole); one descriptor while it lives.
+// A host file, read in place (never whole): through one window of 4 KiB
+// that a read outside it moves; one descriptor while it lives.
 class FileSource : public Source {
  public:
   explicit FileSource(const std::string& hostPath);
@@ -54,9 +55,12 @@ class FileSource : public Source {
   bool Read(std::uint64_t offset, void* out, std::size_t n) const override;
 
  private:
-  int fd_ = -1;             // the open file; -1 when it could not be opened
-  int error_ = 0;           // errno of the failed open
-  std::uint64_t size_ = 0;  // its size when opened
+  static constexpr std::size_t kWindow = 4096;
+  int fd_ = -1;                   // the open file; -1 when it could not be opened
+  int error_ = 0;                 // errno of the failed open
+  std::uint64_t size_ = 0;        // its size when opened
+  mutable std::string window_;    // the bytes last read ahead
+  mutable std::uint64_t windowAt_ = 0;  // their offset in the file
 };
 
 enum class Found {

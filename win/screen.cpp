@@ -13,6 +13,7 @@
 #include "win/geometry.h"
 #include "win/message.h"
 #include "win/metrics.h"
+#include "win/nonclient.h"
 #include "win/screensaver.h"
 #include "win/syscolor.h"
 #include "win/wallpaper.h"
@@ -68,49 +69,6 @@ ScreenPixels Fit(Screen& s) {
 
 std::uint32_t SysPixel(int index) { return ToPixel(GetSysColor(index)); }
 
-// The frame, caption and menu bar of a window, in the system colours.
-void PaintFrame(Window* w) {
-  const RECT in = FrameInsets(w);
-  if (in == RECT{}) return;
-  const DrawTarget t = WindowTarget(w->hwnd, false);
-  if (IsRectEmpty(&t.clip)) return;
-  const Window* top = TopLevelOf(w);
-  const bool active = top && top->hwnd == Windows().foreground;
-  const int cx = w->rect.right - w->rect.left, cy = w->rect.bottom - w->rect.top;
-  FillTarget(t, {0, 0, cx, cy}, SysPixel(active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
-  const int f = in.left;
-  const int menu = w->menu && !(w->style & WS_CHILD) ? GetSystemMetrics(SM_CYMENU) : 0;
-  const int caption = in.top - f - menu;
-  if (caption > 0) FillTarget(t, {f, f, cx - f, f + caption}, SysPixel(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-  if (menu > 0) FillTarget(t, {f, f + caption, cx - f, f + caption + menu}, SysPixel(COLOR_MENU));
-  if (f >= 2) {
-    // The raised edge of a sizing or dialog frame.
-    const std::uint32_t light = SysPixel(COLOR_3DLIGHT), hi = SysPixel(COLOR_BTNHIGHLIGHT);
-    const std::uint32_t shadow = SysPixel(COLOR_BTNSHADOW), dark = SysPixel(COLOR_3DDKSHADOW);
-    FillTarget(t, {0, 0, cx - 1, 1}, light);
-    FillTarget(t, {0, 0, 1, cy - 1}, light);
-    FillTarget(t, {1, 1, cx - 2, 2}, hi);
-    FillTarget(t, {1, 1, 2, cy - 2}, hi);
-    FillTarget(t, {0, cy - 1, cx, cy}, dark);
-    FillTarget(t, {cx - 1, 0, cx, cy}, dark);
-    FillTarget(t, {1, cy - 2, cx - 1, cy - 1}, shadow);
-    FillTarget(t, {cx - 2, 1, cx - 1, cy - 1}, shadow);
-  }
-  if (caption > 0 && !w->text.empty()) {
-    TargetContext c(t);
-    if (!c.Ok()) return;
-    cairo_t* cr = c.get();
-    cairo_rectangle(cr, f, f, std::max(0, cx - 2 * f - caption), caption);
-    cairo_clip(cr);
-    FontStyle font;
-    font.weight = 700;
-    UseFont(cr, font);
-    const COLORREF text = GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
-    cairo_set_source_rgb(cr, GetRValue(text) / 255.0, GetGValue(text) / 255.0, GetBValue(text) / 255.0);
-    DrawTextAt(cr, f + 3, f + (caption - LineMetricsOf(cr).height) / 2, w->text);
-  }
-}
-
 // A visible window paints, then its children, bottom first; those wholly
 // outside the area painted are passed over.
 void PaintWindow(HWND h) {
@@ -119,7 +77,7 @@ void PaintWindow(HWND h) {
   RECT inside;
   const RECT area = ScreenRect(w);
   if (!IntersectRect(&inside, &area, &State().limit)) return;
-  PaintFrame(w);
+  PaintNonClient(w);
   Screen& s = State();
   s.current = h;
   s.begun = false;

@@ -20,6 +20,9 @@ namespace win {
 namespace session {
 namespace {
 
+// The most start requests the record keeps; the older half goes beyond it.
+constexpr size_t kMaxRuns = 1024;
+
 struct ScreenSaver : Service {
   std::optional<bool> active;            // switched on; read from the registry on first need
   bool running = false;                  // a saver covers the screen
@@ -71,6 +74,7 @@ BOOL StartScreenSaver() {
   }
   ScreenSaver& s = State();
   const bool starts = ScreenSaverActive() && exists;
+  if (s.runs.size() >= kMaxRuns) s.runs.erase(s.runs.begin(), s.runs.begin() + kMaxRuns / 2);
   s.runs.push_back(driver::ScreenSaverRun{file, starts, TickCount()});
   if (!starts) return FALSE;
   s.running = true;

@@ -212,6 +212,19 @@ class Desktop final : public IShellFolder {
 
 }  // namespace
 
+std::vector<BYTE> ItemListBytes(std::u16string_view path, bool folder) {
+  if (path.empty()) return {0, 0};  // the desktop
+  SplitPath p;
+  if (FAILED(Split(path, &p))) return {};
+  std::vector<BYTE> bytes;
+  PutItem(bytes, kDriveItem, Join(p, 0));
+  for (size_t i = 0; i < p.names.size(); ++i)
+    PutItem(bytes, folder || i + 1 < p.names.size() ? kFolderItem : kFileItem, p.names[i]);
+  bytes.push_back(0);
+  bytes.push_back(0);
+  return bytes;
+}
+
 std::optional<std::u16string> PathOfItemList(LPCITEMIDLIST list) {
   if (!list) return std::nullopt;
   const auto* p = reinterpret_cast<const BYTE*>(list);

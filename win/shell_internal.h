@@ -3,6 +3,8 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "win/shell.h"
 
@@ -11,5 +13,9 @@ namespace win::session {
 // The Windows path an absolute item list names ("C:\x\y", "C:\" for a
 // drive, "" for the desktop); nothing when it is no list the shell makes.
 std::optional<std::u16string> PathOfItemList(LPCITEMIDLIST list);
+// The bytes of the absolute item list of a Windows path ("" for the desktop)
+// whether or not the item is there, its last item a folder or a file; empty
+// for a path the shell cannot name.
+std::vector<BYTE> ItemListBytes(std::u16string_view path, bool folder);
 
 }  // namespace win::session

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "win/driver_shell.h"
 #include "win/error.h"
 #include "win/hostwatch.h"
+#include "win/internal.h"
 #include "win/message.h"
 #include "win/path.h"
 #include "win/session.h"
@@ -47,11 +49,22 @@ struct Change {
   bool named = false;              // names an item (else it concerns the whole namespace)
   bool desktop = false;            // one of its items is the desktop
   std::vector<std::string> items;  // the host paths of its other items that a drive maps
+  std::vector<std::u16string> paths;  // its items as Windows paths, as given ("" the desktop), at most two
+};
+
+// What one posted notification carries in wParam: the item lists of its
+// two items (null for none), alive until its window takes the next one.
+struct Delivery {
+  HWND hwnd = 0;                  // the window posted to
+  std::vector<BYTE> lists[2];     // the two item lists' bytes
+  LPCITEMIDLIST pair[2] = {};     // what wParam points to
+  bool taken = false;             // the message left the queue
 };
 
 struct Notify : Service {
   std::vector<Registration> regs;  // live registrations, oldest first
   ULONG nextId = 1;                // next identifier
+  std::vector<std::unique_ptr<Delivery>> deliveries;  // notifications posted and not yet done with
 
   // A registration ends with its window. At the session's end the watches
   // close with the registrations, and their wait sources go with the session.
@@ -70,6 +83,7 @@ void Notify::WindowDestroyed(HWND hwnd) {
   for (Registration& r : regs)
     if (r.hwnd == hwnd) Unwatch(r);
   std::erase_if(regs, [hwnd](const Registration& r) { return r.hwnd == hwnd; });
+  std::erase_if(deliveries, [hwnd](const auto& d) { return d->hwnd == hwnd; });
 }
 
 // A host path with single separators and no final one (but for the root).
@@ -104,8 +118,52 @@ bool Matches(const Registration& r, const Change& c) {
   return std::any_of(c.items.begin(), c.items.end(), [&](const std::string& i) { return Covers(r.host, i, deep); });
 }
 
+// Whether the item an event names is a folder: as the host has it, else as the event says.
+bool IsFolder(const std::u16string& path, LONG event) {
+  if (path.size() <= 3) return true;  // the desktop or a drive
+  if (const auto host = HostPathW(path)) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(*host, ec);
+    if (!ec && std::filesystem::exists(st)) return std::filesystem::is_directory(st);
+  }
+  return (event & (SHCNE_MKDIR | SHCNE_RMDIR | SHCNE_RENAMEFOLDER | SHCNE_UPDATEDIR)) != 0;
+}
+
+// Posts the registration's message: wParam the item lists of the change's
+// two items, lParam the event.
 void Deliver(const Registration& r, const Change& c) {
-  if (Matches(r, c)) PostMessageA(r.hwnd, r.message, 0, c.event | (c.interrupt ? SHCNE_INTERRUPT : 0));
+  if (!Matches(r, c)) return;
+  auto d = std::make_unique<Delivery>();
+  d->hwnd = r.hwnd;
+  for (size_t i = 0; i < 2 && i < c.paths.size(); ++i) {
+    d->lists[i] = ItemListBytes(c.paths[i], IsFolder(c.paths[i], c.event));
+    if (!d->lists[i].empty()) d->pair[i] = reinterpret_cast<LPCITEMIDLIST>(d->lists[i].data());
+  }
+  const auto w = reinterpret_cast<WPARAM>(d->pair);
+  if (PostMessageA(r.hwnd, r.message, w, c.event | (c.interrupt ? SHCNE_INTERRUPT : 0)))
+    State().deliveries.push_back(std::move(d));
+}
+
+// The Windows path of a host path: on C: when it lies in the profile's
+// drive_c, else on Z:, the host's root.
+std::u16string WindowsPathOfHost(const std::string& host) {
+  const std::string c = Normal(ProfilePath() + "/drive_c");
+  std::string rest;
+  std::u16string path;
+  if (host == c || host.compare(0, c.size() + 1, c + "/") == 0) {
+    path = u"C:\\";
+    rest = host.substr(std::min(host.size(), c.size() + 1));
+  } else {
+    path = u"Z:\\";
+    rest = host.substr(host.empty() ? 0 : 1);
+  }
+  for (size_t at = 0; at < rest.size();) {
+    const size_t cut = std::min(rest.find('/', at), rest.size());
+    if (path.back() != u'\\') path += u'\\';
+    path += HostNameToWide(rest.substr(at, cut - at));
+    at = cut + 1;
+  }
+  return path;
 }
 
 void DeliverAll(const Change& c) {
@@ -124,8 +182,11 @@ int PumpWatch(ULONG id) {
   if (!r || !r->watch) return 0;
   return r->watch->Pump([id](const HostChange& h) {
     // Delivery only posts, so the registration is still there.
-    Change c{h.event, true, true, false, {Normal(h.path)}};
-    if (!h.path2.empty()) c.items.push_back(Normal(h.path2));
+    Change c{h.event, true, true, false, {Normal(h.path)}, {WindowsPathOfHost(Normal(h.path))}};
+    if (!h.path2.empty()) {
+      c.items.push_back(Normal(h.path2));
+      c.paths.push_back(WindowsPathOfHost(Normal(h.path2)));
+    }
     Deliver(*ById(id), c);
   });
 }
@@ -139,6 +200,7 @@ void AddItem(Change& c, UINT type, const void* item) {
   else if (type == SHCNF_PATHW) path = std::u16string(static_cast<const WCHAR*>(item));
   if (!path) return;
   c.named = true;
+  c.paths.push_back(*path);
   if (type == SHCNF_IDLIST && path->empty()) {
     c.desktop = true;
     return;
@@ -147,6 +209,20 @@ void AddItem(Change& c, UINT type, const void* item) {
 }
 
 }  // namespace
+
+void PostedMessageTaken(const MSG& msg) {
+  auto& d = State().deliveries;
+  if (d.empty()) return;
+  const auto it = std::find_if(d.begin(), d.end(), [&](const auto& x) {
+    return x->hwnd == msg.hwnd && reinterpret_cast<WPARAM>(x->pair) == msg.wParam;
+  });
+  if (it == d.end()) return;
+  // The window is done with the one it took before.
+  Delivery* now = it->get();
+  std::erase_if(d, [now](const auto& x) { return x->taken && x->hwnd == now->hwnd && x.get() != now; });
+  now->taken = true;
+}
+
 }  // namespace session
 
 using namespace session;
@@ -202,7 +278,7 @@ void SHChangeNotify(LONG event, UINT flags, const void* item1, const void* item2
   if (Fails("SHChangeNotify")) return;
   const UINT type = flags & SHCNF_TYPE;
   if (type != SHCNF_IDLIST && type != SHCNF_PATHA && type != SHCNF_PATHW && type != SHCNF_DWORD) return;
-  Change c{event, false, false, false, {}};
+  Change c{event, false, false, false, {}, {}};
   if (type != SHCNF_DWORD) {
     AddItem(c, type, item1);
     AddItem(c, type, item2);
@@ -220,10 +296,12 @@ std::vector<ShellRegistration> ShellRegistrations() {
 }
 
 void FileSystemChange(LONG event, std::string_view path, std::string_view path2) {
-  Change c{event, true, true, false, {}};
+  Change c{event, true, true, false, {}, {}};
   for (std::string_view p : {path, path2})
-    if (!p.empty())
+    if (!p.empty()) {
+      c.paths.push_back(AnsiToWide(p));
       if (std::string host = HostOf(AnsiToWide(p)); !host.empty()) c.items.push_back(std::move(host));
+    }
   DeliverAll(c);
 }
 

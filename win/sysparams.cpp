@@ -25,6 +25,8 @@ namespace {
 // A wallpaper file larger than this is not read.
 constexpr std::uintmax_t kMaxPictureFile = 256u << 20;
 constexpr const char* kDesktopKey = "Control Panel\\Desktop";
+// The most lines the settings record keeps; the older half goes beyond it.
+constexpr size_t kMaxRecord = 4096;
 
 struct SettingsLog : Service {
   std::vector<std::string> lines;  // the settings writes, oldest first
@@ -108,7 +110,13 @@ BOOL SetScreenSaveActive(UINT on, UINT flags) {
 
 }  // namespace
 
-void NoteSetting(std::string entry) { Get<SettingsLog>().lines.push_back(std::move(entry)); }
+void ApplyStoredWallpaper() { SetDeskWallpaper(nullptr, 0); }
+
+void NoteSetting(std::string entry) {
+  auto& lines = Get<SettingsLog>().lines;
+  if (lines.size() >= kMaxRecord) lines.erase(lines.begin(), lines.begin() + kMaxRecord / 2);
+  lines.push_back(std::move(entry));
+}
 
 std::optional<std::string> ReadHostFile(const std::string& path, std::uintmax_t limit) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -43,8 +43,12 @@ namespace session {
 // Appends one line to the session's record of settings writes: registry
 // values and keys made, profile-file entries, SystemParametersInfo and
 // BroadcastSystemMessage calls, in the order they happened
-// (driver::SettingsRecord reads it).
+// (driver::SettingsRecord reads it). It keeps the last few thousand.
 void NoteSetting(std::string entry);
+
+// Shows the wallpaper the registry names, as SPI_SETDESKWALLPAPER with a
+// null file does, without telling anyone or recording it.
+void ApplyStoredWallpaper();
 
 // The whole of a host file; nothing, with errno set, when it cannot be read
 // or is larger than limit bytes (EFBIG).

@@ -1,5 +1,6 @@
 #include "win/version.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -32,6 +33,32 @@ bool HostKnows(UINT cp) {
   auto it = known.find(cp);
   if (it == known.end()) it = known.emplace(cp, !WideToAnsi(u"A", cp).empty()).first;
   return it->second;
+}
+
+// True when code page cp holds ASCII as ASCII (asked once per code page), so
+// that a text of ASCII characters alone is its own conversion.
+bool KeepsAscii(UINT cp) {
+  static std::map<UINT, bool> known;
+  auto it = known.find(cp);
+  if (it == known.end()) {
+    std::u16string all;
+    std::string same;
+    for (int c = 1; c < 0x80; ++c) {
+      all += static_cast<char16_t>(c);
+      same += static_cast<char>(c);
+    }
+    it = known.emplace(cp, WideToAnsi(all, cp) == same).first;
+  }
+  return it->second;
+}
+
+// Text in code page cp (CP_ACP: the session's).
+std::string ToAnsi(const std::u16string& text, UINT cp) {
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+    const UINT real = cp == CP_ACP ? GetACP() : cp;
+    if (KeepsAscii(real)) return std::string(text.begin(), text.end());
+  }
+  return WideToAnsi(text, cp);
 }
 
 // The code page of the texts of a string table named `key` ("LLLLCCCC").
@@ -69,7 +96,7 @@ bool ConvertNode(std::string_view wide, size_t at, size_t limit, UINT cp, bool i
 
   const size_t here = out.size();
   out.append(4, '\0');
-  out += WideToAnsi(key, CP_ACP);
+  out += ToAnsi(key, CP_ACP);
   out += '\0';
   Pad4(out);
   size_t valueEnd = p;
@@ -82,7 +109,7 @@ bool ConvertNode(std::string_view wide, size_t at, size_t limit, UINT cp, bool i
       text += c;
     }
     valueEnd = std::min(end, p + 2 * valueLength);
-    const std::string bytes = WideToAnsi(text, cp);
+    const std::string bytes = ToAnsi(text, cp);
     out += bytes;
     out += '\0';
     Put16(out, here + 2, bytes.size() + 1);

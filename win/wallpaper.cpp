@@ -8,6 +8,7 @@
 #include "win/paint.h"
 #include "win/session.h"
 #include "win/syscolor.h"
+#include "win/sysparams.h"
 
 namespace win {
 namespace session {
@@ -18,7 +19,18 @@ struct Wallpaper : Service {
   Picture picture;                                  // its pixels
   WallpaperLayout layout = WallpaperLayout::Tile;   // how it covers the desktop
   POINT origin{};                                   // the tiling's or the centred picture's offsets
+  bool settled = false;                             // set, or the stored one taken, in this session
 };
+
+// The session's wallpaper: the one the registry names until one is set.
+Wallpaper& Current() {
+  Wallpaper& w = Get<Wallpaper>();
+  if (!w.settled) {
+    w.settled = true;
+    ApplyStoredWallpaper();
+  }
+  return w;
+}
 
 std::uint32_t Get32(std::string_view b, size_t at) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -94,6 +106,7 @@ std::optional<Picture> DecodeBitmapFile(std::string_view b) {
 
 void SetWallpaper(const std::string& file, Picture picture, WallpaperLayout layout, POINT origin) {
   Wallpaper& w = Get<Wallpaper>();
+  w.settled = true;
   w.file = file;
   w.picture = std::move(picture);
   w.layout = layout;
@@ -103,7 +116,7 @@ void SetWallpaper(const std::string& file, Picture picture, WallpaperLayout layo
 
 void PaintDesktop(const DrawTarget& t) {
   FillTarget(t, t.clip, ToPixel(GetSysColor(COLOR_DESKTOP)));
-  const Wallpaper& w = Get<Wallpaper>();
+  const Wallpaper& w = Current();
   const Picture& p = w.picture;
   if (p.width <= 0 || p.height <= 0) return;
   const int sw = t.width, sh = t.height;
@@ -142,7 +155,7 @@ void PaintDesktop(const DrawTarget& t) {
 namespace driver {
 
 WallpaperInfo CurrentWallpaper() {
-  const session::Wallpaper& w = session::Get<session::Wallpaper>();
+  const session::Wallpaper& w = session::Current();
   WallpaperInfo info;
   info.file = w.file;
   info.width = w.picture.width;

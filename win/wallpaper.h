@@ -1,7 +1,8 @@
 // The desktop wallpaper: the picture that SPI_SETDESKWALLPAPER applied
 // (win/sysparams.h), drawn on the desktop under the windows.
 //
-// Pictures are bitmap files: uncompressed, 1, 4, 8, 24 or 32 bits per
+// A session starts with the wallpaper the registry names, in its stored
+// layout. Pictures are bitmap files: uncompressed, 1, 4, 8, 24 or 32 bits per
 // pixel, bottom-up or top-down, at most kMaxWallpaperSide pixels a side.
 // The layout: tiled from the origin (the origin's offsets move the tiling),
 // centred on the screen and moved by the origin, or stretched over the whole

@@ -288,6 +288,15 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   cs.lpszClass = className;
   cs.dwExStyle = exStyle;
   const auto csParam = reinterpret_cast<LPARAM>(&cs);
+  // A window that can be sized or maximized is asked its limits first.
+  if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
+    MINMAXINFO mm;
+    const RECT area = p->rect;
+    mm.ptMaxSize = {area.right - area.left, area.bottom - area.top};
+    mm.ptMaxTrackSize = mm.ptMaxSize;
+    Call(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+    if (!(w = Find(h))) return 0;
+  }
   if (!Call(w, WM_NCCREATE, 0, csParam)) {
     if ((w = Find(h))) {
       Call(w, WM_NCDESTROY, 0, 0);
@@ -296,11 +305,17 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     return 0;
   }
   if (!(w = Find(h))) return 0;
+  {
+    RECT nc = w->rect;  // made the client rectangle
+    Call(w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&nc));
+    if (!(w = Find(h))) return 0;
+  }
   if (Call(w, WM_CREATE, 0, csParam) == -1) {
     if ((w = Find(h))) Destroy(w);
     return 0;
   }
   if (!(w = Find(h))) return 0;
+  NotifyWinEvent(EVENT_OBJECT_CREATE, h, OBJID_WINDOW, CHILDID_SELF);
   const RECT c = ClientRect(w);
   Call(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(c.right), static_cast<WORD>(c.bottom)));
   if (!(w = Find(h))) return 0;
@@ -314,7 +329,6 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
     Call(w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(o.x), static_cast<WORD>(o.y)));
   }
   if (!(w = Find(h))) return 0;
-  NotifyWinEvent(EVENT_OBJECT_CREATE, h, OBJID_WINDOW, CHILDID_SELF);
   if ((w->style & WS_CHILD) && !(w->exStyle & WS_EX_NOPARENTNOTIFY) && !IsDesktop(p))
     if (Window* pw = Find(w->parent))
       Call(pw, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(WM_CREATE), static_cast<WORD>(w->menu)), h);

@@ -92,9 +92,11 @@ struct CREATESTRUCTA {
 // coordinates for a child, screen coordinates otherwise. For a top-level
 // window, parent names its owner (its top-level ancestor owns it). For a
 // child, menu is its control id. A top-level window starts on top of its
-// band, a child below its siblings (creation order is tab order). Sends WM_NCCREATE, WM_CREATE, WM_SIZE and
-// WM_MOVE, tells the parent (WM_PARENTNOTIFY), raises EVENT_OBJECT_CREATE,
-// and shows the window when WS_VISIBLE is given. 0 with the last error:
+// band, a child below its siblings (creation order is tab order). Sends, in
+// order: WM_GETMINMAXINFO (a window with a sizing frame or an overlapped one),
+// WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE; raises EVENT_OBJECT_CREATE; sends
+// WM_SIZE and WM_MOVE; tells the parent (WM_PARENTNOTIFY); shows the window
+// when WS_VISIBLE is given. 0 with the last error:
 // ERROR_CANNOT_FIND_WND_CLASS, ERROR_TLW_WITH_WSCHILD, ERROR_INVALID_WINDOW_HANDLE
 // (parent), or the window's own refusal of WM_NCCREATE or WM_CREATE.
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,

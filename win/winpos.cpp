@@ -7,6 +7,7 @@
 #include "win/geometry.h"
 #include "win/message.h"
 #include "win/metrics.h"
+#include "win/nonclient.h"
 #include "win/window.h"
 #include "win/window_state.h"
 #include "win/winevent.h"
@@ -119,23 +120,12 @@ void RaiseToTop(Window* w) {
 
 namespace {
 
-RECT MinimizedRect(const Window* w) {
-  const int cx = GetSystemMetrics(SM_CXMINIMIZED), cy = GetSystemMetrics(SM_CYMINIMIZED);
-  if (IsTopLevel(w)) return {-32000, -32000, -32000 + cx, -32000 + cy};
-  const RECT pc = ClientRect(Find(w->parent));
-  return {0, pc.bottom - cy, cx, pc.bottom};
-}
+RECT MinimizedRect(const Window* w) { return MinimizedPlace(w); }
 
 RECT MaximizedRect(const Window* w) {
   const RECT in = FrameInsets(w);
   const RECT area = IsTopLevel(w) ? Find(Windows().desktop)->rect : ClientRect(Find(w->parent));
   return {area.left - in.left, area.top - in.left, area.right + in.right, area.bottom + in.bottom};
-}
-
-// Moves w to r (parent client coordinates) through SetWindowPos.
-void PlaceAt(Window* w, const RECT& r, UINT flags) {
-  SetWindowPos(w->hwnd, 0, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               flags | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 enum class State { Normal, Minimized, Maximized };
@@ -146,27 +136,49 @@ State StateOf(const Window* w) {
   return State::Normal;
 }
 
-// Changes the show state and places the window accordingly; show adds
-// SWP_SHOWWINDOW.
-void ChangeState(Window* w, State to, bool restoreMax, UINT show) {
+// The maximized place, as the window's WM_GETMINMAXINFO leaves it.
+RECT AskMaximized(Window* w) {
+  const HWND h = w->hwnd;
+  const RECT r = MaximizedRect(w);
+  MINMAXINFO mm;
+  mm.ptMaxSize = {r.right - r.left, r.bottom - r.top};
+  mm.ptMaxPosition = {r.left, r.top};
+  mm.ptMaxTrackSize = mm.ptMaxSize;
+  Call(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+  if (!Find(h)) return r;
+  return {mm.ptMaxPosition.x, mm.ptMaxPosition.y, mm.ptMaxPosition.x + mm.ptMaxSize.x,
+          mm.ptMaxPosition.y + mm.ptMaxSize.y};
+}
+
+// Changes the show state and places the window accordingly through
+// SetWindowPos with flags (SWP_SHOWWINDOW, the activation's).
+void ChangeState(Window* w, State to, bool restoreMax, UINT flags) {
   const State from = StateOf(w);
   const HWND h = w->hwnd;
+  const HWND after = (flags & SWP_NOZORDER) ? 0 : HWND_TOP;
   if (from == to) {
-    if (show) SetWindowPos(h, 0, 0, 0, 0, 0, show | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(h, after, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE);
     return;
   }
+  if (to == State::Minimized)  // a minimized window keeps no focus
+    if (const HWND f = FocusWindow(); f == h || IsChild(h, f)) ChangeFocus(0);
+  if (!(w = Find(h))) return;
   if (from == State::Normal) w->normal = w->rect;
   if (to == State::Minimized) w->restoreMaximized = from == State::Maximized;
-  w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
   RECT r = w->normal;
+  const bool maximize = to == State::Maximized || (restoreMax && from == State::Minimized && w->restoreMaximized);
+  if (maximize) {
+    r = AskMaximized(w);
+    if (!(w = Find(h))) return;
+  }
+  w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
   if (to == State::Minimized) {
     w->style |= WS_MINIMIZE;
     r = MinimizedRect(w);
-  } else if (to == State::Maximized || (restoreMax && from == State::Minimized && w->restoreMaximized)) {
+  } else if (maximize) {
     w->style |= WS_MAXIMIZE;
-    r = MaximizedRect(w);
   }
-  PlaceAt(w, r, show);
+  SetWindowPos(h, after, r.left, r.top, r.right - r.left, r.bottom - r.top, flags | SWP_FRAMECHANGED);
   if (!(w = Find(h))) return;
   if (to == State::Minimized) NotifyWinEvent(EVENT_SYSTEM_MINIMIZESTART, h, OBJID_WINDOW, CHILDID_SELF);
   if (from == State::Minimized) NotifyWinEvent(EVENT_SYSTEM_MINIMIZEEND, h, OBJID_WINDOW, CHILDID_SELF);
@@ -206,6 +218,19 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     r.right = r.left + std::max(0, wp.cx);
     r.bottom = r.top + std::max(0, wp.cy);
   }
+  const bool moved = r.left != old.left || r.top != old.top;
+  const bool sized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);
+  if (sized || (flags & SWP_FRAMECHANGED)) {
+    // The client area of the new place; the answer is the default's, from the styles.
+    NCCALCSIZE_PARAMS nc;
+    nc.rgrc[0] = r;
+    nc.rgrc[1] = old;
+    const RECT in = FrameInsets(w);
+    nc.rgrc[2] = {old.left + in.left, old.top + in.top, old.right - in.right, old.bottom - in.bottom};
+    nc.lppos = &wp;
+    Call(w, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&nc));
+    if (!(w = Find(hwnd))) return FALSE;
+  }
   w->rect = r;
   if (!(flags & SWP_NOZORDER)) Reorder(w, wp.hwndInsertAfter);
   bool shown = false, hidden = false;
@@ -216,19 +241,21 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     w->style &= ~WS_VISIBLE;
     hidden = true;
   }
-  const bool moved = r.left != old.left || r.top != old.top;
-  const bool sized = (r.right - r.left) != (old.right - old.left) || (r.bottom - r.top) != (old.bottom - old.top);
   wp.x = r.left;
   wp.y = r.top;
   wp.cx = r.right - r.left;
   wp.cy = r.bottom - r.top;
-  wp.flags = flags | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE);
+  wp.flags = flags | (moved ? 0 : SWP_NOMOVE | SWP_NOCLIENTMOVE) | (sized ? 0 : SWP_NOSIZE | SWP_NOCLIENTSIZE);
   if (shown) NotifyWinEvent(EVENT_OBJECT_SHOW, hwnd, OBJID_WINDOW, CHILDID_SELF);
   if (hidden) NotifyWinEvent(EVENT_OBJECT_HIDE, hwnd, OBJID_WINDOW, CHILDID_SELF);
+  // Activated before it hears where it went; a window must be enabled for it.
+  if (!(flags & SWP_NOACTIVATE) && IsTopLevel(w) && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) {
+    Activate(hwnd, WA_ACTIVE, false);
+    if (!(w = Find(hwnd))) return TRUE;
+  }
   Call(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
   if (!(w = Find(hwnd))) return TRUE;
   if (moved || sized) NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, hwnd, OBJID_WINDOW, CHILDID_SELF);
-  if (!(flags & SWP_NOACTIVATE) && IsTopLevel(w) && (w->style & WS_VISIBLE)) Activate(hwnd, WA_ACTIVE, false);
   return TRUE;
 }
 
@@ -248,18 +275,21 @@ BOOL ShowWindow(HWND hwnd, int command) {
   }
   if (IsDesktop(w)) return TRUE;
   const bool wasVisible = (w->style & WS_VISIBLE) != 0;
+  const bool wasMinimized = (w->style & WS_MINIMIZE) != 0;
   const bool top = IsTopLevel(w);
+  auto& m = Windows();
   if (command == SW_HIDE) {
     if (!wasVisible) return FALSE;
     Call(w, WM_SHOWWINDOW, FALSE, 0);
     if (!(w = Find(hwnd))) return TRUE;
-    SetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if ((w = Find(hwnd)) && Windows().foreground == hwnd) ActivateOther(w);
+    const bool active = m.foreground == hwnd;
+    SetWindowPos(hwnd, 0, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | (active ? 0 : SWP_NOZORDER | SWP_NOACTIVATE));
+    if ((w = Find(hwnd)) && m.foreground == hwnd) ActivateOther(w);
+    if ((w = Find(hwnd)) && !top)  // the focus goes back to the parent
+      if (const HWND f = FocusWindow(); f == hwnd || IsChild(hwnd, f))
+        ChangeFocus(IsDesktop(Find(w->parent)) ? 0 : w->parent);
     return TRUE;
-  }
-  if (!wasVisible) {
-    Call(w, WM_SHOWWINDOW, TRUE, 0);
-    if (!(w = Find(hwnd))) return FALSE;
   }
   State to = StateOf(w);
   bool activate = true, restoreMax = false;
@@ -274,10 +304,19 @@ BOOL ShowWindow(HWND hwnd, int command) {
     case SW_SHOWNA: activate = false; break;
   }
   if (command == SW_RESTORE && StateOf(w) == State::Maximized) to = State::Normal;
-  ChangeState(w, to, restoreMax, SWP_SHOWWINDOW);
+  // Shown already in the state asked for: nothing to do.
+  if (wasVisible && to == StateOf(w)) return TRUE;
+  if (!wasVisible) {
+    Call(w, WM_SHOWWINDOW, TRUE, 0);
+    if (!(w = Find(hwnd))) return FALSE;
+  }
+  const bool activates = top && activate;
+  ChangeState(w, to, restoreMax, SWP_SHOWWINDOW | (activates ? 0 : SWP_NOACTIVATE | SWP_NOZORDER));
   if (!(w = Find(hwnd))) return wasVisible;
-  if (top && activate) Activate(hwnd, WA_ACTIVE, true);
-  else if (top && command == SW_MINIMIZE && Windows().foreground == hwnd) ActivateOther(w);
+  if (wasMinimized && !(w->style & WS_MINIMIZE) && activates && m.foreground == hwnd && !FocusWindow())
+    Call(w, WM_ACTIVATE, WA_ACTIVE, 0);  // restored: active again, with the focus
+  else if (top && command == SW_MINIMIZE && m.foreground == hwnd)
+    ActivateOther(w);
   return wasVisible ? TRUE : FALSE;
 }
 

@@ -194,6 +194,7 @@ void HandleEvent(XEvent& e) {
       break;
     }
     case Expose:
+      p.counts.mapped = true;
       if (p.shown.data) {
         const RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height};
         RECT in;
@@ -240,7 +241,7 @@ bool Prepare() {
     p.shotDue = false;
     Screenshot();
   }
-  if (!p.ready && !p.readyPath.empty() && AnyWindowShown()) {
+  if (!p.ready && !p.readyPath.empty() && p.counts.mapped && AnyWindowShown()) {
     p.ready = true;
     if (FILE* f = std::fopen(p.readyPath.c_str(), "w")) std::fclose(f);
   }

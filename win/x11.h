@@ -18,7 +18,8 @@ namespace win::session {
 struct ScreenWindow {
   std::string display;          // the display to open; $DISPLAY when empty
   std::string screenshotPath;   // where F12 writes the screen (its path then goes to stdout); none when empty
-  std::string readyPath;        // created, empty, when the program first waits for input with a window shown
+  std::string readyPath;        // created, empty, when the program first waits for input with the X window
+                                // mapped and a window of the session shown
   std::function<void()> close;  // what closing the X window does; empty: PostQuitMessage(0)
 };
 
@@ -34,6 +35,7 @@ struct ScreenWindowCounts {
   unsigned long frames = 0;  // frames that put anything
   unsigned long pixels = 0;  // pixels put
   unsigned long events = 0;  // X events handled
+  bool mapped = false;       // the X server showed the window (its first Expose came)
 };
 ScreenWindowCounts ScreenCounts();
 

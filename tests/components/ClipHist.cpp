@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "AppTest.h"
 #include "SessionTest.h"
+#include "TinyDisk.h"
 #include "vcl/Application.h"
 #include "vcl/Exception.h"
 #include "vcl/FileStream.h"
@@ -28,6 +30,7 @@ namespace {
 using namespace kb;
 using vcl::TMemoryStream;
 using Texts = std::vector<std::string>;
+namespace fs = std::filesystem;
 
 // A history whose recording can be run by hand.
 class TestHistory : public TClipboardHistory {
@@ -316,6 +319,42 @@ TEST_F(ClipboardHistory, Files) {
   EXPECT_THROW(history->LoadFromFile("C:\\cut.his"), vcl::EReadError);
   EXPECT_EQ(HistoryOf(history), Texts{"a"});
   history->SaveToFile("C:\\cut.his");  // closed after the error: it can be written again
+}
+
+// A save that fails keeps the file that was there and leaves no part of the
+// new one; the error names the file and the system's reason.
+TEST_F(ClipboardHistory, AFailedSaveKeepsTheOldFile) {
+  const std::string drive = win::session::ProfilePath() + "/drive_c";
+  const auto contents = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  const auto saveError = [&](const String& name) -> std::string {
+    try {
+      history->SaveToFile(name);
+    } catch (const vcl::EFCreateError& e) {
+      return e.Message();
+    }
+    return "saved";
+  };
+  Load({"b", "a"});
+  history->SaveToFile("C:\\demo.his");
+  Load({"a much longer history", "than the one saved before"});
+  win::driver::FailCall("WriteFile", win::ERROR_DISK_FULL);
+  EXPECT_EQ(saveError("C:\\demo.his"), "Cannot create file \"C:\\demo.his\". No space left on device");
+  EXPECT_EQ(contents(drive + "/demo.his"), Image({"b", "a"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(drive), fs::directory_iterator()), 2) << "WINDOWS and demo.his";
+
+  kbtest::TinyDisk disk(64);
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  const String file = disk.Path() + "/demo.his";
+  history->SaveToFile(file);
+  Load({std::string(100000, 'x')});
+  EXPECT_EQ(saveError(file), "Cannot create file \"" + file + "\". No space left on device");
+  EXPECT_EQ(contents(file), Image({"a much longer history", "than the one saved before"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(disk.Path()), fs::directory_iterator()), 1);
 }
 
 // A program with a main form and a second form that owns the history, as

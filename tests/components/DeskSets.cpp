@@ -305,7 +305,6 @@ TEST_F(DesktopSettings, OtherProgramsBroadcastsReachTheEvents) {
 
 // Every property read against what the registry and system.ini hold.
 TEST_F(DesktopSettings, ReadsTakeWhatTheStoresHold) {
-  settings = Make();
   struct Style {
     const char* tile;   // null: missing
     const char* style;  // null: missing

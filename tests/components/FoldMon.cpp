@@ -32,7 +32,7 @@ constexpr LONG kEvents = 0x0002381F;
 class Probe : public TFolderMonitor {
  public:
   using TFolderMonitor::TFolderMonitor;
-  kb::TMonitorHost* Host() const { return FHost; }
+  kb::TMonitorHost* Host() const { return FHost.get(); }
   ULONG NotifyHandle() const { return FNotifyHandle; }
 };
 
@@ -300,6 +300,38 @@ TEST_F(FoldMonTest, NoMainFormNoRegistration) {
   EXPECT_TRUE(m->Active());
   EXPECT_EQ(m->Host()->Parent(), form);
   m->Free();
+}
+
+// A monitor that outlives the main form (it lives on another form, or on
+// none) loses its host with it: it forgets the host and never touches it again.
+TEST_F(FoldMonTest, TheHostGoesWithTheMainForm) {
+  vcl::TForm* second = nullptr;
+  vcl::Application->CreateForm(second);
+  auto* m = new Probe(second);
+  m->SetFolder("C:\\Mon");
+  m->SetActive(true);
+  ASSERT_TRUE(m->Active());
+  form->Free();
+  form = nullptr;
+  EXPECT_EQ(m->Host(), nullptr);
+  m->SetActive(false);
+  EXPECT_TRUE(driver::ShellRegistrations().empty());
+  m->SetActive(true);  // no host to register with
+  EXPECT_FALSE(m->Active());
+  EXPECT_TRUE(driver::ShellRegistrations().empty());
+  m->SetFolder("C:\\Other");
+  m->Free();
+
+  // No application at all: the host has no parent and activating refuses.
+  vcl::DoneApplication();
+  auto* orphan = new Probe(nullptr);
+  orphan->SetFolder("C:\\Mon");
+  EXPECT_EQ(orphan->Host()->Parent(), nullptr);
+  EXPECT_THROW(orphan->SetActive(true), vcl::EInvalidOperation);
+  EXPECT_FALSE(orphan->Active());
+  EXPECT_TRUE(driver::ShellRegistrations().empty());
+  orphan->Free();
+  vcl::InitApplication();
 }
 
 TEST_F(FoldMonTest, EachMessageGivesOneChange) {

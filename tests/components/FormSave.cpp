@@ -231,6 +231,18 @@ TEST_F(FormSaveTest, LoadingIntoTheLiveFormGivesTakenNamesNewOnes) {
   EXPECT_EQ(Text(), original_);
 }
 
+TEST_F(FormSaveTest, TheFormTakesTheStoredNameUnlessAnotherFormBearsIt) {
+  auto* other = vcl::New<vcl::TForm>(vcl::Application, vcl::CreateNew);
+  other->SetName("frmOther");
+  for (const char* stored : {"frmFree", "frmOther"}) {
+    std::ofstream(dir_ + "form.dfm", std::ios::binary | std::ios::trunc)
+        << "object " << stored << ": TfrmSample\r\nend\r\n";
+    saver_->LoadFromDFM("C:\\form.dfm");
+  }
+  EXPECT_EQ(form_->Name(), "frmOther_1");
+  EXPECT_EQ(other->Name(), "frmOther");
+}
+
 TEST_F(FormSaveTest, OneComponentReadBackIntoItselfKeepsItsNameAndGainsItsChildrenAnew) {
   saver_->SaveComponentToFile("C:\\panel.txt", form_->pnlTop);
   const std::string file = ReadHostFile(dir_ + "panel.txt");
@@ -292,6 +304,24 @@ TEST_F(FormSaveTest, WithoutAFormOwner) {
   EXPECT_EQ(m.Size(), 0);
   lone->Free();
 
+  // A form without an owner, saved by a saver on no form, read into
+  // another: what is read belongs to the form read into.
+  auto* loneForm = vcl::New<vcl::TForm>(nullptr, vcl::CreateNew);
+  Make<vcl::TButton>(loneForm, "btnLone", loneForm)->SetCaption("lone");
+  auto* lone2 = vcl::New<TFormSaver>(nullptr);
+  TMemoryStream image;
+  lone2->SaveComponentToStream(&image, loneForm);
+  auto* into = vcl::New<vcl::TForm>(nullptr, vcl::CreateNew);
+  image.SetPosition(0);
+  lone2->LoadComponentFromStream(&image, into);
+  auto* btn = vcl::As<vcl::TButton>(into->FindComponent("btnLone"));
+  ASSERT_NE(btn, nullptr);
+  EXPECT_EQ(btn->Parent(), into);
+  EXPECT_EQ(btn->Caption(), "lone");
+  into->Free();
+  loneForm->Free();
+  lone2->Free();
+
   // An owner that is no form: an invalid cast before anything is freed or written.
   auto* holder = vcl::New<TComponent>(nullptr);
   auto* saver = Make<TFormSaver>(holder, "cmpSaver");
@@ -330,8 +360,17 @@ TEST_F(FormSaveTest, AFailedSaveKeepsTheOldFileAndPutsTheSaverBack) {
     saver_->SaveToDFM("C:\\no such folder\\form.dfm");
     ADD_FAILURE() << "no error";
   } catch (const vcl::EFCreateError& e) {
-    EXPECT_EQ(e.Message().rfind("Cannot create file C:\\no such folder\\form.dfm", 0), 0u) << e.Message();
+    EXPECT_EQ(e.Message(), "Cannot create file \"C:\\no such folder\\form.dfm\". No such file or directory");
   }
+}
+
+TEST_F(FormSaveTest, SaveToDFMLeavesTheFormWithoutAnActiveControl) {
+  form_->SetActiveControl(form_->btnOK);
+  TMemoryStream m;
+  saver_->SaveToStream(&m);
+  EXPECT_EQ(form_->ActiveControl(), form_->btnOK) << "the stream saves leave it";
+  saver_->SaveToDFM("C:\\form.dfm");
+  EXPECT_EQ(form_->ActiveControl(), nullptr);
 }
 
 TEST_F(FormSaveTest, TheSaverIsOutOfItsFormWhileItReads) {
@@ -451,6 +490,11 @@ TEST_F(FormSaveTest, DamagedFilesGoToOnReadErrorOrFailAsAWhole) {
        "EReadError: Invalid stream format: no RCDATA resource header at offset 0", "cmpFormSaver", "cmpFormSaver"},
       {"truncated binary", dfBinary, false, [](const std::string& s) { return s.substr(0, s.size() / 2); }, {},
        "EReadError: Stream read error: unexpected end of stream at offset 343", "cmpFormSaver", "cmpFormSaver"},
+      {"name that is no identifier", dfBinary, false,
+       [](const std::string& s) { return Replace(s, "\x05" "btnOK", "\x05" "1tnOK"); },
+       {"Error reading 1tnOK: '1tnOK' is not a valid component name"},
+       "EReadError: Error reading 1tnOK: '1tnOK' is not a valid component name",
+       "pnlTop lblName  lsbNames cmpHotKeys cmpFormSaver", "cmpFormSaver"},
       {"wrong signature", dfBinary, false, [](const std::string& s) { return Replace(s, "TPF0", "TPF1"); }, {},
        "EReadError: Invalid stream format: no TPF0 signature at offset 0", "cmpFormSaver", "cmpFormSaver"},
   };

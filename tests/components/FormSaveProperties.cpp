@@ -107,6 +107,11 @@ std::string StoredPart(const std::string& written, const std::string& read) {
 
 std::string StoredOnly(const std::string& snap) { return StoredPart(snap, snap); }
 
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+  const size_t at = s.find(from);
+  return at == std::string::npos ? s : s.replace(at, from.size(), to);
+}
+
 // One value to give a property: what it does to the object, and a label.
 struct Value {
   std::string label;
@@ -305,6 +310,52 @@ TEST_F(FormSaveProperties, StringsTheFileSearchAlwaysStoresAreWrittenEmptyToo) {
   const std::string read = RoundTrip(a, errors);
   EXPECT_NE(read.find("SearchPath=''\n"), std::string::npos) << "the current folder, not C:\\";
   a->Free();
+}
+
+TEST_F(FormSaveProperties, TheFormsOwnPropertiesReadBackAsWritten) {
+  std::vector<Target> targets;
+  {
+    TForm* f = NewForm("frmA");
+    Targets(f->ClassType(), "", [](TComponent* x) -> TObject* { return x; }, f, targets);
+    f->Free();
+  }
+  int cases = 0;
+  for (const Target& t : targets) {
+    if (!t.prop) continue;
+    TForm* probe = NewForm("frmA");
+    const std::vector<Value> values = Values(t.prop, probe);
+    probe->Free();
+    for (const Value& v : values) {
+      SCOPED_TRACE(t.path + " = " + v.label);
+      TForm* a = NewForm("frmA");
+      try {
+        v.set(t.object(a), t.prop);
+      } catch (const Exception&) {
+        a->Free();
+        continue;
+      }
+      ++cases;
+      std::string written;
+      Snapshot(a, "", written);
+      auto* saver = As<TFormSaver>(a->FindComponent("cmpSaver"));
+      TMemoryStream m;
+      saver->SaveToStream(&m);
+      TForm* b = NewForm("frmB");
+      std::vector<std::string> errors;
+      auto* loader = As<TFormSaver>(b->FindComponent("cmpSaver"));
+      loader->SetOnReadError([&](TReader*, const String& message, bool&) { errors.push_back(message); });
+      m.SetPosition(0);
+      loader->LoadFromStream(&m);
+      std::string read;
+      Snapshot(b, "", read);
+      // The stored name is taken by form a: b keeps its own.
+      EXPECT_EQ(StoredPart(written, read), Replace(StoredOnly(written), "Name='frmA'", "Name='frmB'"));
+      EXPECT_EQ(errors, std::vector<std::string>{});
+      b->Free();
+      a->Free();
+    }
+  }
+  EXPECT_GE(cases, 50);
 }
 
 }  // namespace

@@ -197,10 +197,10 @@ TEST_F(WinInfoWindow, BoundsWritesPlaceEveryKindOfWindowWhereTheyRead) {
 TEST_F(WinInfoWindow, StateWritesUseTheirShowCommands) {
   TWindow* editorWindow = Wrap("Editor");
   TWindow* tool = Wrap("Tool");
-  w32::SetForegroundWindow(At("Tool"));
+  w32::SetForegroundWindow(At("Mini player"));  // Tool is disabled: it cannot be activated
   editorWindow->SetWindowState(wsMinimized);
   EXPECT_EQ(editorWindow->WindowState(), wsMinimized);
-  EXPECT_EQ(w32::GetForegroundWindow(), At("Tool")) << "minimizing does not activate";
+  EXPECT_EQ(w32::GetForegroundWindow(), At("Mini player")) << "minimizing does not activate";
   editorWindow->SetWindowState(wsNormal);
   EXPECT_EQ(editorWindow->WindowState(), wsNormal) << "a minimized window comes back normal, not maximized";
   EXPECT_EQ(w32::GetForegroundWindow(), At("Editor"));

@@ -187,4 +187,46 @@ TEST_F(HotKeysDemo, APausedComponentStaysPausedThroughTheDialogAndAnotherShow) {
   EXPECT_EQ(OwnHotKeys(), 3u);
 }
 
+// A hot key pressed while its "Hot Key" box is open opens a second box on
+// top; closing that one gives the first box back, active and above the
+// disabled form, and closing the first gives the form back.
+TEST_F(HotKeysDemo, ClosingTheSecondOfTwoStackedBoxesGivesTheFirstBack) {
+  driver::HotKeyRecord key{};
+  for (const auto& k : driver::HotKeys())
+    if (k.pid == win::GetCurrentProcessId()) key = k;
+  ASSERT_NE(key.vk, 0u);
+  const HWND main = form->Handle();
+  auto above = [](HWND upper, HWND lower) {
+    for (HWND h = win::GetTopWindow(0); h; h = win::GetWindow(h, win::GW_HWNDNEXT)) {
+      if (h == upper) return true;
+      if (h == lower) return false;
+    }
+    return false;
+  };
+  HWND first = 0, second = 0;
+  bool firstBack = false, firstAbove = false, formDisabled = false;
+  driver::Then([&] {
+    first = win::GetForegroundWindow();
+    driver::PressKey(static_cast<win::UINT>(key.vk), key.modifiers);
+  });
+  driver::Then([&] { second = win::GetForegroundWindow(); });
+  driver::ThenClick(win::IDOK);
+  driver::Then([&] {
+    firstBack = win::GetForegroundWindow() == first && win::IsWindowEnabled(first);
+    firstAbove = above(first, main);
+    formDisabled = !win::IsWindowEnabled(main);
+  });
+  driver::ThenClick(win::IDOK);
+  driver::PressKey(static_cast<win::UINT>(key.vk), key.modifiers);
+  driver::ProcessMessages();
+  EXPECT_EQ(driver::ScriptLeft(), 0u);
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(firstBack) << "the first box is active again";
+  EXPECT_TRUE(firstAbove) << "above the form it keeps disabled";
+  EXPECT_TRUE(formDisabled);
+  EXPECT_EQ(win::GetForegroundWindow(), main) << "both closed: the form is back";
+  EXPECT_TRUE(win::IsWindowEnabled(main));
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 // The program as a person starts it: under Xvfb, the real KnackboxDemo shows
-// its screen in an X11 window, xdotool clicks the launcher's Hot Keys button
-// and presses F12, and the hot keys form is read back from the screenshot.
-// The places to click and look at come from the same forms laid out here.
-// Skipped where Xvfb or xdotool is not installed.
+// its screen in an X11 window; once it says it is ready (KB_READY), xdotool
+// clicks the launcher's Hot Keys button once and presses F12 once, and the
+// hot keys form is read back from the screenshot, which the program writes
+// only after the click is handled. Nothing is sent twice. The places to
+// click and look at come from the same forms laid out here. Skipped where
+// Xvfb or xdotool is not installed.
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,7 +23,10 @@
 #include "demo/KnackboxMain.h"
 #include "vcl/Application.h"
 #include "win/gdi.h"
+#include "win/geometry.h"
 #include "win/metrics.h"
+#include "win/nonclient.h"
+#include "win/window_state.h"
 #include "win/syscolor.h"
 
 extern char** environ;
@@ -65,10 +70,11 @@ class Program : public kbtest::AppTest {
   int XDoTool(const std::string& args) {
     return std::system(("DISPLAY=" + display_ + " xdotool " + args + " >/dev/null 2>&1").c_str());
   }
-  // Polls what until it holds, for up to thirty seconds.
+  // Polls what until it holds, for up to two minutes (a sanitized build on
+  // a loaded machine starts slowly); nothing is sent meanwhile.
   template <class F>
   static bool Within(F what) {
-    const auto until = Clock::now() + std::chrono::seconds(30);
+    const auto until = Clock::now() + std::chrono::seconds(120);
     while (!what()) {
       if (Clock::now() >= until) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -95,11 +101,11 @@ TEST_F(Program, AClickOnHotKeysInTheWindowShowsTheHotKeysForm) {
   frmHotKeysMain->Show();
   const vcl::TRect list = frmHotKeysMain->lsbHotKeys->BoundsRect();
   const vcl::TPoint white = frmHotKeysMain->ClientToScreen({list.Right - 20, list.Bottom - 20});
-  // The caption band at its right end, clear of its text and of the cursor
-  // left on the launcher's button.
-  const int frame = win::GetSystemMetrics(win::SM_CXDLGFRAME) + 1;
-  const vcl::TPoint caption{frmHotKeysMain->Left() + frmHotKeysMain->Width() - frame - 3,
-                            frmHotKeysMain->Top() + frame + 2};
+  // The caption band just left of its buttons, clear of its text and of
+  // the cursor left on the launcher's button.
+  const win::session::CaptionParts parts = win::session::CaptionPartsOf(win::session::Find(frmHotKeysMain->Handle()));
+  const int left = IsRectEmpty(&parts.minimize) ? parts.close.left : parts.minimize.left;
+  const vcl::TPoint caption{frmHotKeysMain->Left() + left - 4, frmHotKeysMain->Top() + parts.caption.top + 2};
   const std::uint32_t activeCaption = Pixel(win::GetSysColor(win::COLOR_ACTIVECAPTION));
   const std::uint32_t listWhite = Pixel(win::GetSysColor(win::COLOR_WINDOW));
 
@@ -107,47 +113,39 @@ TEST_F(Program, AClickOnHotKeysInTheWindowShowsTheHotKeysForm) {
   xvfb_ = Spawn("/usr/bin/Xvfb", {"Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
   ASSERT_GT(xvfb_, 0);
   ASSERT_TRUE(Within([&] { return XDoTool("getmouselocation") == 0; }));
-  shot_ = ::testing::TempDir() + "kb_program_" + std::to_string(getpid()) + ".png";
+  const std::string base = ::testing::TempDir() + "kb_program_" + std::to_string(getpid());
+  shot_ = base + ".png";
+  const std::string ready = base + ".ready";
+  std::remove(ready.c_str());
   const char* had = std::getenv("DISPLAY");
   const std::string display = had ? had : "";
   setenv("DISPLAY", display_.c_str(), 1);
   setenv("KB_SCREENSHOT", shot_.c_str(), 1);
+  setenv("KB_READY", ready.c_str(), 1);
   demo_ = Spawn(binary.c_str(), {"KnackboxDemo"});
   unsetenv("KB_SCREENSHOT");
+  unsetenv("KB_READY");
   if (had) setenv("DISPLAY", display.c_str(), 1);
   else unsetenv("DISPLAY");
   ASSERT_GT(demo_, 0);
-  ASSERT_TRUE(Within([&] { return XDoTool("search --name '^Knackbox$'") == 0; }));
+  ASSERT_TRUE(Within([&] { return access(ready.c_str(), F_OK) == 0; })) << "the program never said it is ready";
+  std::remove(ready.c_str());
 
   const std::string at = std::to_string(click.X) + " " + std::to_string(click.Y);
   ASSERT_EQ(XDoTool("mousemove " + at + " click 1"), 0);
-  cairo_surface_t* png = nullptr;
-  std::uint32_t seen = 0, seenList = 0;
-  auto shown = [&] {
-    // F12 again until a screenshot shows the form: the click may land before the launcher shows.
-    std::remove(shot_.c_str());
-    XDoTool("key F12");
-    if (!Within([&] { return access(shot_.c_str(), R_OK) == 0; })) return false;
-    if (png) cairo_surface_destroy(png);
-    png = cairo_image_surface_create_from_png(shot_.c_str());
-    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) return false;  // still being written
-    const auto* data = cairo_image_surface_get_data(png);
-    const int stride = cairo_image_surface_get_stride(png);
-    const auto at = [&](vcl::TPoint p) {
-      return *reinterpret_cast<const std::uint32_t*>(data + p.Y * stride + p.X * 4) & 0xFFFFFF;
-    };
-    seen = at(caption);
-    seenList = at(white);
-    return seen == activeCaption && seenList == listWhite;
+  ASSERT_EQ(XDoTool("key F12"), 0);
+  ASSERT_TRUE(Within([&] { return access(shot_.c_str(), R_OK) == 0; })) << "no screenshot";
+  cairo_surface_t* png = cairo_image_surface_create_from_png(shot_.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  const auto* data = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  const auto pixel = [&](vcl::TPoint p) {
+    return *reinterpret_cast<const std::uint32_t*>(data + p.Y * stride + p.X * 4) & 0xFFFFFF;
   };
-  // A sanitized build under a loaded machine starts slowly: keep trying,
-  // for a bounded time.
-  bool ok = false;
-  const auto until = Clock::now() + std::chrono::seconds(90);
-  while (!(ok = shown()) && Clock::now() < until) XDoTool("mousemove " + at + " click 1");
-  if (png) cairo_surface_destroy(png);
-  EXPECT_TRUE(ok) << "the hot keys form is not on the screenshot: caption " << std::hex << seen << " at "
-                  << std::dec << caption.X << "," << caption.Y << ", list " << std::hex << seenList;
+  const std::uint32_t seen = pixel(caption), seenList = pixel(white);
+  cairo_surface_destroy(png);
+  EXPECT_EQ(seen, activeCaption) << "the hot keys form's caption at " << caption.X << "," << caption.Y;
+  EXPECT_EQ(seenList, listWhite) << "its list";
 }
 
 }  // namespace

@@ -150,8 +150,9 @@ TEST_F(WinEventDemo, ForegroundChangesAndMovesAreLoggedTheDemosOwnWindowsInclude
   driver::ProcessMessages();
   const std::string bounds = Bounds(h);
   EXPECT_EQ(bounds, "(40,30),(649,418)");
-  EXPECT_EQ(Rows(form->lsvMoveSize), (std::vector<Row>{{"Start", Hex(h), "TfrmWinEventMain", "Quillon WinEvent Demo", bounds},
-                                                       {"End", Hex(h), "TfrmWinEventMain", "Quillon WinEvent Demo", bounds}}));
+  EXPECT_EQ(Rows(form->lsvMoveSize),
+            (std::vector<Row>{{"Start", Hex(h), "TfrmWinEventMain", "Quillon WinEvent Demo", bounds},
+                              {"End", Hex(h), "TfrmWinEventMain", "Quillon WinEvent Demo", bounds}}));
   // A window gone before its event arrives gives empty names.
   const HWND gone = OtherWindow("Gone", "Gone", {0, 0, 50, 50});
   driver::RaiseWinEvent(other.tid, win::EVENT_SYSTEM_MOVESIZESTART, gone, win::OBJID_WINDOW, 0);

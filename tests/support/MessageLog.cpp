@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "win/winpos.h"
+
 namespace kbtest {
 
 using namespace win;
@@ -12,7 +14,11 @@ WNDPROC MessageLog::Proc(WNDPROC next) {
     const MSG* d = dispatching_;
     const bool posted = d && d->hwnd == h && d->message == m && d->wParam == w && d->lParam == l;
     if (posted) dispatching_ = nullptr;  // what it sends in turn is sent
-    seen_.push_back({false, h, m, w, l, posted});
+    // As the platform's tests log them: a move carries its flags in wParam.
+    WPARAM logged = w;
+    if ((m == WM_WINDOWPOSCHANGING || m == WM_WINDOWPOSCHANGED) && l)
+      logged = reinterpret_cast<const WINDOWPOS*>(l)->flags;
+    seen_.push_back({false, h, m, logged, l, posted});
     return next(h, m, w, l);
   };
 }

@@ -48,7 +48,9 @@ struct Seen {
 
 class MessageLog {
  public:
-  // A window procedure that logs every message, then hands it to next.
+  // A window procedure that logs every message, then hands it to next;
+  // WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED are logged with the
+  // WINDOWPOS flags as wParam.
   win::WNDPROC Proc(win::WNDPROC next = win::DefWindowProcA);
   // A WinEvent callback that logs every event.
   win::WINEVENTPROC Hook();

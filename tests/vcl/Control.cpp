@@ -177,9 +177,10 @@ TEST_F(Controls, WindowIsMadeOnDemandUnderTheParentsWindow) {
   EXPECT_EQ(FindControl(h), host);
   EXPECT_EQ(FindControl(form->Handle()), form);
   // The first messages of the window reach the control already.
-  ASSERT_GE(host->seen.size(), 2u);
+  ASSERT_GE(host->seen.size(), 3u);
   EXPECT_EQ(host->seen[0], win::WM_NCCREATE);
-  EXPECT_EQ(host->seen[1], win::WM_CREATE);
+  EXPECT_EQ(host->seen[1], win::WM_NCCALCSIZE);
+  EXPECT_EQ(host->seen[2], win::WM_CREATE);
 
   // Another parent: the window goes, the next one is made under the new parent.
   auto* other = BareForm();

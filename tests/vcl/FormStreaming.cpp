@@ -833,4 +833,45 @@ TEST_F(FormStreaming, AClassNameTheReaderWouldTakeForAPrefixIsRefused) {
   f->Free();
 }
 
+// A control that no parent takes.
+class TSampleFussy : public TSampleWidget {
+  KB_CLASS(TSampleFussy, TSampleWidget)
+ public:
+  using TSampleWidget::TSampleWidget;
+  void SetParentComponent(TComponent* value) override {
+    if (value) throw EInvalidOperation("Control has no place here");
+  }
+};
+KB_IMPLEMENT_CLASS(TSampleFussy, nullptr)
+
+TEST_F(FormStreaming, AComponentItsParentRefusesIsOfferedToErrorAndSkipped) {
+  RegisterClass(TSampleFussy::StaticClass());
+  TMemoryStream m;
+  LoadImage(m, ErrorForm("object odd: TSampleFussy\n    Left = 1\n    object inner: TSampleWidget\n    end\n  end"));
+  for (bool handled : {true, false}) {
+    SCOPED_TRACE(handled);
+    m.SetPosition(0);
+    auto* f = new TSampleForm;
+    std::vector<std::string> seen;
+    TReader r(&m, 1024);
+    r.SetOnError([&](TReader*, const String& message, bool& h) {
+      seen.push_back(message);
+      h = handled;
+    });
+    try {
+      r.ReadRootComponent(f);
+      EXPECT_TRUE(handled);
+    } catch (const EReadError& e) {
+      EXPECT_FALSE(handled);
+      EXPECT_EQ(e.Message(), "Control has no place here");
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"Control has no place here"});
+    EXPECT_EQ(f->FindComponent("odd"), nullptr);
+    EXPECT_EQ(f->FindComponent("inner"), nullptr) << "its children are skipped with it";
+    EXPECT_EQ(f->btnOK != nullptr, handled);
+    f->Free();
+  }
+  UnRegisterClass(TSampleFussy::StaticClass());
+}
+
 }  // namespace

@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
+
+#include "TinyDisk.h"
 
 namespace {
 
@@ -66,11 +70,56 @@ TEST_F(FormTool, FailsWithTheErrorOnStandardError) {
   EXPECT_EQ(Run("bin2text '" + P("bad.txt").string() + "' '" + P("out").string() + "'", err), 1);
   EXPECT_NE(err.find("EReadError: Invalid stream format: no TPF0 signature at offset 0"), std::string::npos) << err;
 
-  EXPECT_EQ(Run("text2bin '" + P("missing.txt").string() + "' '" + P("out").string() + "'", err), 1);
-  EXPECT_NE(err.find("cannot open"), std::string::npos) << err;
-
   EXPECT_EQ(Run("sideways a b", err), 2);
   EXPECT_NE(err.find("usage: formconv"), std::string::npos) << err;
+}
+
+// Inputs that cannot be read and outputs that cannot be written: one line
+// with the system's reason and status 1, never an abort, and no output.
+TEST_F(FormTool, InputsAndOutputsItCannotUse) {
+  const std::string text = "object frmA: TfrmA\r\nend\r\n";
+  std::ofstream(P("a.txt"), std::ios::binary) << text;
+  fs::create_directories(P("folder"));
+  struct Case {
+    fs::path in, out;
+    std::string error;  // what standard error holds
+  };
+  const Case cases[] = {
+      {P("missing.txt"), P("out"), P("missing.txt").string() + ": cannot read: No such file or directory"},
+      {P("folder"), P("out"), P("folder").string() + ": cannot read: Is a directory"},
+      {P("a.txt"), P("no/out"), P("no/out").string() + ": cannot write: No such file or directory"},
+      {P("a.txt"), P("folder"), P("folder").string() + ": cannot write: Is a directory"},
+  };
+  for (const Case& c : cases) {
+    std::string err;
+    EXPECT_EQ(Run("text2bin '" + c.in.string() + "' '" + c.out.string() + "'", err), 1) << c.in;
+    EXPECT_EQ(err, "formconv: " + c.error + "\n");
+    EXPECT_FALSE(fs::exists(P("out")));
+  }
+  EXPECT_EQ(std::set<std::string>({"a.txt", "err", "folder"}), [&] {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+    return names;
+  }()) << "no partial output anywhere";
+}
+
+// A full disk: the old output stays whole and no part of the new one is left.
+TEST_F(FormTool, AFullDiskKeepsTheOldOutput) {
+  kbtest::TinyDisk disk(64);
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  std::string big = "object frmA: TfrmA\r\n  Caption = '";
+  big += std::string(200, 'x') + "'\r\n";
+  std::string text = big;
+  for (int i = 0; i < 400; ++i) text += "  object b" + std::to_string(i) + ": TButton\r\n    Caption = '" + std::string(200, 'y') + "'\r\n  end\r\n";
+  text += "end\r\n";
+  std::ofstream(P("big.txt"), std::ios::binary) << text;
+  const fs::path out = fs::path(disk.Path()) / "a.bin";
+  std::ofstream(out, std::ios::binary) << "the old form image";
+  std::string err;
+  EXPECT_EQ(Run("text2bin '" + P("big.txt").string() + "' '" + out.string() + "'", err), 1);
+  EXPECT_EQ(err, "formconv: " + out.string() + ": cannot write: No space left on device\n");
+  EXPECT_EQ(ReadFile(out), "the old form image");
+  EXPECT_EQ(std::distance(fs::directory_iterator(disk.Path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -124,4 +124,103 @@ TEST_F(StdCtrls, EnterAndEscapeClickTheDefaultAndCancelButtonsOfAModalForm) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(StdCtrls, AnEditTakesTypedCharactersAfterItsKeyPressHandler) {
+  auto* edt = Place<TEdit>(8, 8, 120, 21);
+  std::string pressed;
+  int changes = 0;
+  edt->SetOnKeyPress([&](TObject*, char& key) {
+    pressed += key;
+    if (key == 'x') key = 0;  // swallowed
+    if (key == 'u') key = 'U';  // changed
+  });
+  edt->SetOnChange([&](TObject*) { ++changes; });
+  form->Show();
+  edt->SetFocus();
+  driver::TypeText("axu b");
+  driver::PressKey(win::VK_BACK);
+  driver::ProcessMessages();
+  EXPECT_EQ(pressed, "axu b\b");
+  EXPECT_EQ(edt->Text(), "aU ");
+  EXPECT_EQ(changes, 5);
+  EXPECT_EQ(kbtest::WindowText(edt->Handle()), "aU ");
+  // Read-only: the handler still hears the keys, the text stays.
+  edt->SetReadOnly(true);
+  driver::TypeText("z");
+  driver::ProcessMessages();
+  EXPECT_EQ(pressed.back(), 'z');
+  EXPECT_EQ(edt->Text(), "aU ");
+}
+
+TEST_F(StdCtrls, AMemosLinesAreItsTextLineByLine) {
+  auto* mem = Place<TMemo>(8, 8, 200, 60);
+  EXPECT_EQ(mem->Lines()->Count(), 0);
+  mem->Lines()->Add("one");
+  mem->Lines()->Add("");
+  mem->Lines()->Add("three");
+  EXPECT_EQ(mem->Text(), "one\r\n\r\nthree");
+  EXPECT_EQ(mem->Lines()->Count(), 3);
+  mem->SetText("a\rb\nc\r\nd");
+  EXPECT_EQ(mem->Lines()->Count(), 4);
+  EXPECT_EQ(mem->Lines()->Strings(2), "c");
+  mem->Lines()->Delete(0);
+  EXPECT_EQ(mem->Text(), "b\r\nc\r\nd");
+  mem->Lines()->SetText("x\r\ny\r\n");
+  EXPECT_EQ(mem->Text(), "x\r\ny");
+  EXPECT_THROW(mem->Lines()->Strings(2), EListError);
+  // Enter types a line break; a long line wraps into rows that fit.
+  form->Show();
+  mem->SetFocus();
+  driver::TypeText("\nz");
+  driver::ProcessMessages();
+  EXPECT_EQ(mem->Text(), "x\r\ny\r\nz");
+  mem->SetText(std::string(40, 'w') + " " + std::string(40, 'w'));
+  EXPECT_EQ(mem->Rows().size(), 2u);
+  mem->SetWordWrap(false);
+  EXPECT_EQ(mem->Rows().size(), 1u);
+}
+
+TEST_F(StdCtrls, CheckBoxesToggleAndRadioButtonsChooseOneEachChangeTold) {
+  auto* chb = Place<TCheckBox>(8, 8, 100, 17);
+  std::vector<std::string> told;
+  chb->SetOnClick([&](TObject*) { told.push_back(chb->Checked() ? "ticked" : "cleared"); });
+  form->Show();
+  driver::ProcessMessages();
+  EXPECT_EQ(kbtest::WindowText(chb->Handle()), "");
+  driver::ClickWindow(chb->Handle());
+  driver::ProcessMessages();
+  chb->SetFocus();
+  driver::PressKey(win::VK_SPACE);
+  driver::ProcessMessages();
+  chb->SetChecked(true);
+  chb->SetChecked(true);  // no change, no word
+  EXPECT_EQ(told, (std::vector<std::string>{"ticked", "cleared", "ticked"}));
+  chb->SetAllowGrayed(true);
+  chb->Click();
+  EXPECT_EQ(chb->State(), cbGrayed);
+  EXPECT_FALSE(chb->Checked());
+
+  auto* group = Place<TGroupBox>(8, 40, 200, 100);
+  TRadioButton* rbt[3];
+  told.clear();
+  for (int i = 0; i < 3; ++i) {
+    rbt[i] = new TRadioButton(form);
+    rbt[i]->SetParent(group);
+    rbt[i]->SetBounds(8, 16 + 20 * i, 100, 17);
+    rbt[i]->SetOnClick([&told, i](TObject*) { told.push_back("radio " + std::to_string(i)); });
+  }
+  auto* outside = Place<TRadioButton>(220, 40, 100, 17);
+  outside->SetChecked(true);
+  driver::ProcessMessages();
+  driver::ClickWindow(rbt[1]->Handle());
+  driver::ProcessMessages();
+  rbt[2]->SetChecked(true);
+  driver::ClickWindow(rbt[2]->Handle());  // already checked: nothing
+  driver::ProcessMessages();
+  EXPECT_EQ(told, (std::vector<std::string>{"radio 1", "radio 2"}));
+  EXPECT_FALSE(rbt[0]->Checked());
+  EXPECT_FALSE(rbt[1]->Checked());
+  EXPECT_TRUE(rbt[2]->Checked());
+  EXPECT_TRUE(outside->Checked());  // another parent, another group
+}
+
 }  // namespace

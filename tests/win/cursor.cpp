@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "SessionTest.h"
 #include "win/cursor.h"
 #include "win/driver_input.h"
@@ -5,6 +7,9 @@
 #include "win/mouse.h"
 #include "win/screen.h"
 #include "win/syscolor.h"
+#include "win/driver_script.h"
+#include "win/error.h"
+#include "win/winevent.h"
 
 namespace {
 
@@ -85,6 +90,42 @@ TEST_F(Cursor, ACursorOfItsOwnDrawsAroundItsHotSpot) {
   DeleteObject(red);
   DeleteObject(color);
   DeleteObject(mask);
+}
+
+TEST_F(Cursor, CursorInfoTellsTheShapeAndPlaceAndAChangeOfShapeIsAnEvent) {
+  std::vector<HCURSOR> named;  // the cursor current at each name change of the cursor object
+  const HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, 0,
+      [&](HWINEVENTHOOK, DWORD, HWND, LONG object, LONG, DWORD, DWORD) {
+        if (object == OBJID_CURSOR) named.push_back(GetCursor());
+      },
+      0, 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, static_cast<HWINEVENTHOOK>(0));
+  driver::MoveMouse(30, 40);
+  CURSORINFO info;
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetCursorInfo(&info));
+  EXPECT_EQ(info.hCursor, GetCursor());
+  EXPECT_EQ(info.flags, CURSOR_SHOWING);
+  EXPECT_EQ(info.ptScreenPos.x, 30);
+  EXPECT_EQ(info.ptScreenPos.y, 40);
+  ShowCursor(FALSE);
+  ASSERT_TRUE(GetCursorInfo(&info));
+  EXPECT_EQ(info.flags, 0u);
+  ShowCursor(TRUE);
+  info.cbSize = 16;
+  SetLastError(0);
+  EXPECT_FALSE(GetCursorInfo(&info));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(GetCursorInfo(nullptr));
+
+  const HCURSOR arrow = GetCursor();
+  SetCursor(arrow);  // the same shape: no event
+  SetCursor(0);
+  SetCursor(arrow);
+  driver::ProcessMessages();
+  EXPECT_EQ(named, (std::vector<HCURSOR>{arrow, arrow}));  // out of context: read when delivered
+  UnhookWinEvent(hook);
 }
 
 }  // namespace

@@ -85,8 +85,8 @@ TEST_F(Geometry, SetWindowPosTakesParentClientCoordinatesForAChild) {
   Pump();
   log.Clear();
   MoveWindow(child, 1, 2, 30, 40, TRUE);
-  constexpr Expected move[] = {{WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED}, {WM_MOVE, kLParam, 0, MAKELPARAM(1, 2)},
-                               {WM_SIZE, kLParam, 0, MAKELPARAM(30, 40)}};
+  constexpr Expected move[] = {{WM_WINDOWPOSCHANGING}, {WM_NCCALCSIZE, kWParam, TRUE}, {WM_WINDOWPOSCHANGED},
+                               {WM_MOVE, kLParam, 0, MAKELPARAM(1, 2)}, {WM_SIZE, kLParam, 0, MAKELPARAM(30, 40)}};
   log.Check(child, move, "move child");
   Pump();
   constexpr Expected moved[] = {{EVENT_OBJECT_LOCATIONCHANGE, kEvent | kWParam, OBJID_WINDOW}};

@@ -101,6 +101,27 @@ TEST_F(Messages, BroadcastReachesEveryTopLevelWindowOnly) {
   EXPECT_EQ(foreignSeen, 2);
 }
 
+// The platform broadcasts the system's messages and the registered ones,
+// never a program's private range.
+TEST_F(Messages, BroadcastsLeaveOutAProgramsOwnMessages) {
+  const HWND h = Make(WS_POPUP);
+  struct Case {
+    UINT message;
+    bool delivered;
+  } const cases[] = {
+      {WM_USER - 1, true}, {WM_USER, false}, {WM_USER + 1, false}, {0xBFFF, false}, {0xC000, true}, {0xFFFF, true},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    EXPECT_TRUE(PostMessageA(HWND_BROADCAST, c.message, 0, 0)) << std::hex << c.message;
+    driver::ProcessMessages();
+    EXPECT_EQ(log.Count(h, c.message), c.delivered ? 1 : 0) << "posted " << std::hex << c.message;
+    log.Clear();
+    SendMessageA(HWND_BROADCAST, c.message, 0, 0);
+    EXPECT_EQ(log.Count(h, c.message), c.delivered ? 1 : 0) << "sent " << std::hex << c.message;
+  }
+}
+
 TEST_F(Messages, QueueHasALimit) {
   const HWND h = Make(WS_POPUP);
   size_t posted = 0;

@@ -247,4 +247,57 @@ TEST_F(MessageBoxes, DialogKeysMoveTheFocusAndFillAnEdit) {
   EXPECT_FALSE(IsWindow(dlg));
 }
 
+// What the modality flags give the box: MB_SYSTEMMODAL and MB_TOPMOST put
+// it in the topmost band (above another program's topmost window), the
+// others leave it in the ordinary band; the owner is disabled, and for a
+// task-modal box without one, every window of the thread.
+TEST_F(MessageBoxes, ModalityFlagsGiveTheBoxItsBandAndDisableItsWindows) {
+  const auto other = driver::StartProgram("other.exe");
+  const HWND foreignTopmost =
+      driver::CreateWindow({.tid = other.tid, .style = WS_POPUP | WS_VISIBLE, .exStyle = WS_EX_TOPMOST});
+  struct Case {
+    UINT flags;
+    bool owned;
+    bool topmost;           // WS_EX_TOPMOST, above the other program's topmost window
+    bool ownerDisabled;     // the owner, or (none given) the thread's other window
+  } const cases[] = {
+      {MB_OK, false, false, false},         {MB_OK, true, false, true},
+      {MB_TASKMODAL, false, false, true},   {MB_TASKMODAL, true, false, true},
+      {MB_SYSTEMMODAL, false, true, false}, {MB_SYSTEMMODAL, true, true, true},
+      {MB_TOPMOST, false, true, false},     {MB_TOPMOST, true, true, true},
+  };
+  for (const Case& c : cases) {
+    const HWND owner = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const auto where = ::testing::Message() << std::hex << "flags " << c.flags << (c.owned ? " owned" : "");
+    bool topmost = false, aboveForeign = false, ownerDisabled = false;
+    driver::Then([&] {
+      const HWND box = GetForegroundWindow();
+      topmost = (GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+      for (HWND h = GetTopWindow(0); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (h == box) aboveForeign = true;
+        if (h == box || h == foreignTopmost) break;
+      }
+      ownerDisabled = !IsWindowEnabled(owner);
+    });
+    driver::ThenClick(IDOK);
+    EXPECT_EQ(MessageBoxA(c.owned ? owner : 0, "text", "caption", c.flags), IDOK) << where;
+    EXPECT_EQ(topmost, c.topmost) << where;
+    EXPECT_EQ(aboveForeign, c.topmost) << where;
+    EXPECT_EQ(ownerDisabled, c.ownerDisabled) << where;
+    EXPECT_TRUE(IsWindowEnabled(owner)) << where << ": enabled again";
+    DestroyWindow(owner);
+  }
+}
+
+// EndDialog called from outside the dialog's messages (another program's
+// call, a timer's procedure) still ends its loop: it wakes the loop.
+TEST_F(MessageBoxes, EndDialogWakesTheLoopItEnds) {
+  const HWND dialog = CreateDialogWindow(0, "dialog", WS_POPUP | WS_CAPTION, {0, 0, 100, 100}, 0, {});
+  ASSERT_NE(dialog, 0u);
+  driver::Then([&] { EndDialog(dialog, 7); });
+  EXPECT_EQ(RunModalDialog(dialog, 0), 7);
+  EXPECT_EQ(driver::ScriptLeft(), 0u);
+  EXPECT_FALSE(IsWindow(dialog));
+}
+
 }  // namespace

@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <vector>
 
 #include "WindowFixture.h"
 #include "win/codepage.h"
 #include "win/driver_shell.h"
+#include "win/activation.h"
+#include "win/dialog.h"
+#include "win/driver.h"
+#include "win/error.h"
+#include "win/keyboard.h"
 #include "win/timer.h"
+#include "win/window.h"
 
 namespace {
 
@@ -260,6 +266,69 @@ TEST_F(ShellTest, ChangesReachRegistrationsByPlaceAndDepth) {
     EXPECT_EQ(Posted().size(), 1u);
     EXPECT_TRUE(SHChangeNotifyDeregister(id));
   }
+}
+
+// The message carries the change's two item lists in wParam (null for an
+// item it has not) and the event in lParam, as the platform delivers them;
+// they last while the window handles the message.
+TEST_F(ShellTest, TheMessageCarriesTheItemListsInWParam) {
+  Folder("C:\\Watch\\Sub");
+  File("C:\\Watch\\a.txt");
+  std::vector<std::string> seen;
+  WNDCLASSA wc;
+  wc.lpfnWndProc = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_USER) {
+      const auto* pair = reinterpret_cast<const LPCITEMIDLIST*>(w);
+      auto name = [&](LPCITEMIDLIST list) { return list ? PathOf(list) : std::string("-"); };
+      seen.push_back(pair ? name(pair[0]) + "|" + name(pair[1]) + "|" + std::to_string(l & ~SHCNE_INTERRUPT) +
+                                ((l & SHCNE_INTERRUPT) ? "i" : "")
+                          : "no items");
+    }
+    return DefWindowProcA(h, m, w, l);
+  };
+  wc.lpszClassName = "ShellWatcher";
+  ASSERT_NE(RegisterClassA(&wc), 0);
+  const HWND watcher = CreateWindowExA(0, "ShellWatcher", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+  LPITEMIDLIST list = nullptr;
+  ASSERT_EQ(Parse("C:\\Watch", &list), S_OK);
+  const SHChangeNotifyEntry entry{list, -1};
+  ASSERT_NE(SHChangeNotifyRegister(watcher, 0x1003, SHCNE_ALLEVENTS, WM_USER, 1, &entry), 0u);
+  LPITEMIDLIST file = nullptr;
+  ASSERT_EQ(Parse("C:\\Watch\\a.txt", &file), S_OK);
+
+  struct Case {
+    const char* name;
+    std::function<void()> report;
+    std::string expected;
+  } const cases[] = {
+      {"a path", [] { SHChangeNotify(SHCNE_CREATE, SHCNF_PATHA, "C:\\Watch\\a.txt", nullptr); },
+       "C:\\Watch\\a.txt|-|2"},
+      {"two paths", [] { SHChangeNotify(SHCNE_RENAMEITEM, SHCNF_PATHA, "C:\\Watch\\a.txt", "C:\\Watch\\b.txt"); },
+       "C:\\Watch\\a.txt|C:\\Watch\\b.txt|1"},
+      {"an item list", [&] { SHChangeNotify(SHCNE_UPDATEITEM, SHCNF_IDLIST, file, nullptr); },
+       "C:\\Watch\\a.txt|-|8192"},
+      {"a folder", [] { SHChangeNotify(SHCNE_MKDIR, SHCNF_PATHA, "C:\\Watch\\Sub", nullptr); }, "C:\\Watch\\Sub|-|8"},
+      {"what is gone, from the file system", [] { driver::FileSystemChange(SHCNE_DELETE, "C:\\Watch\\gone.txt"); },
+       "C:\\Watch\\gone.txt|-|4i"},
+      {"no items", [] { SHChangeNotify(SHCNE_UPDATEDIR, SHCNF_DWORD, nullptr, nullptr); }, ""},
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    c.report();
+    driver::ProcessMessages();
+    EXPECT_EQ(seen, c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.expected})
+        << c.name;
+  }
+
+  // Many queued at once: each still names its own item when handled.
+  for (const char* p : {"C:\\Watch\\1", "C:\\Watch\\2", "C:\\Watch\\3"})
+    SHChangeNotify(SHCNE_CREATE, SHCNF_PATHA, p, nullptr);
+  seen.clear();
+  driver::ProcessMessages();
+  EXPECT_EQ(seen, (std::vector<std::string>{"C:\\Watch\\1|-|2", "C:\\Watch\\2|-|2", "C:\\Watch\\3|-|2"}));
+  heap->Free(list);
+  heap->Free(file);
+  DestroyWindow(watcher);
 }
 
 TEST_F(ShellTest, SourcesEventsAndItemKindsFilter) {
@@ -538,6 +607,74 @@ TEST_F(LoopWaitTest, GetMessageWakesForTheHostsChange) {
   while (GetMessageA(&m, 0, 0, 0) > 0 && m.message != WM_USER && m.message != WM_TIMER) DispatchMessageA(&m);
   EXPECT_EQ(m.message, WM_USER);
   EXPECT_EQ(static_cast<LONG>(m.lParam), SHCNE_CREATE | SHCNE_INTERRUPT);
+}
+
+TEST_F(ShellTest, TheFolderBrowserTellsItsCallbackAndAnswersTheChosenFolder) {
+  Folder("C:\\Work\\Inner");
+  File("C:\\Work\\file.txt");
+  std::vector<std::string> told;  // the messages the callback heard, with their path
+  char name[kPathChars] = {};
+  BROWSEINFOA info;
+  info.hwndOwner = hwnd;
+  info.pszDisplayName = name;
+  info.lpszTitle = "Pick one";
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  info.lParam = reinterpret_cast<LPARAM>("C:\\Work");
+  info.lpfn = [&](HWND dialog, UINT message, LPARAM lParam, LPARAM data) {
+    char path[kPathChars] = {};
+    if (message == BFFM_SELCHANGED) SHGetPathFromIDListA(reinterpret_cast<LPCITEMIDLIST>(lParam), path);
+    told.push_back(std::to_string(message) + " " + path);
+    if (message == BFFM_INITIALIZED) SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, data);
+    return 0;
+  };
+  auto pathEdit = [] { return GetDlgItem(GetForegroundWindow(), kBrowsePathId); };
+  auto text = [](HWND h) {
+    char buffer[kPathChars] = {};
+    GetWindowTextA(h, buffer, sizeof buffer);
+    return std::string(buffer);
+  };
+  std::string caption, title, shown;
+  bool ownerDisabled = false;
+  driver::Then([&] {
+    const HWND dialog = GetForegroundWindow();
+    caption = text(dialog);
+    title = text(GetDlgItem(dialog, 0x3742));
+    shown = text(pathEdit());
+    ownerDisabled = !IsWindowEnabled(hwnd);
+    // A file is no folder: OK beeps and the dialog stays.
+    SetWindowTextA(pathEdit(), "C:\\Work\\file.txt");
+  });
+  driver::ThenClick(IDOK);
+  driver::Then([&] { SetWindowTextA(pathEdit(), "C:\\Work\\Inner"); });
+  driver::ThenClick(IDOK);
+  LPITEMIDLIST list = SHBrowseForFolderA(&info);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(driver::ScriptLeft(), 0u);
+  EXPECT_EQ(caption, "Browse for Folder");
+  EXPECT_EQ(title, "Pick one");
+  EXPECT_EQ(shown, "C:\\Work");
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_TRUE(IsWindowEnabled(hwnd));
+  EXPECT_EQ(told, (std::vector<std::string>{"1 ", "2 C:\\Work"}));
+  EXPECT_EQ(driver::Beeps().size(), 1u);
+  char path[kPathChars] = {};
+  EXPECT_TRUE(SHGetPathFromIDListA(list, path));
+  EXPECT_STREQ(path, "C:\\Work\\Inner");
+  EXPECT_STREQ(name, "Inner");
+  heap->Free(list);
+  EXPECT_EQ(driver::ShellAllocations(), baseline);
+
+  // Cancel and Escape answer nothing and leave nothing allocated.
+  info.lpfn = {};
+  driver::ThenClick(IDCANCEL);
+  EXPECT_EQ(SHBrowseForFolderA(&info), nullptr);
+  driver::ThenPress(VK_ESCAPE);
+  EXPECT_EQ(SHBrowseForFolderA(&info), nullptr);
+  EXPECT_EQ(driver::ScriptLeft(), 0u);
+  EXPECT_EQ(driver::ShellAllocations(), baseline);
+  SetLastError(0);
+  EXPECT_EQ(SHBrowseForFolderA(nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
 }  // namespace

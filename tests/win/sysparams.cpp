@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 using session::WallpaperLayout;
 
 // A bitmap file: width x height, bits per pixel, the colour (0xRRGGBB) of
-// each pixel; paletted pictures take a grey ramp and the pixel's index.
+// each pixel; paletted pictures take a grey ramp and the pixel's index (16
+// bits: the low bytes of the colour).
 std::string Bitmap(int width, int height, int bits, const std::function<std::uint32_t(int, int)>& pixel,
                    bool topDown = false) {
   auto put32 = [](std::string& s, std::uint32_t v) {
@@ -57,11 +58,9 @@ std::string Bitmap(int width, int height, int bits, const std::function<std::uin
     std::string line(stride, '\0');
     for (int x = 0; x < width; ++x) {
       const std::uint32_t p = pixel(x, y);
-      if (bits >= 24) {
+      if (bits > 8) {
         const size_t at = static_cast<size_t>(x) * (bits / 8);
-        line[at] = static_cast<char>(p);
-        line[at + 1] = static_cast<char>(p >> 8);
-        line[at + 2] = static_cast<char>(p >> 16);
+        for (int k = 0; k < bits / 8 && k < 3; ++k) line[at + static_cast<size_t>(k)] = static_cast<char>(p >> (8 * k));
       } else {
         const size_t bit = static_cast<size_t>(x) * bits;
         line[bit / 8] = static_cast<char>(line[bit / 8] | (p << (8 - bits - bit % 8)));
@@ -197,6 +196,20 @@ TEST_F(Desktop, TheWallpaperTakesTheStoredLayout) {
     EXPECT_EQ(w.layout, c.layout) << c.tile << c.style;
     EXPECT_EQ(w.origin, c.origin) << c.tile << c.style;
   }
+}
+
+// As at logon: the session's first look at its wallpaper takes the stored one.
+TEST_F(Desktop, ASessionStartsWithTheStoredWallpaper) {
+  const std::string file = PutFile("kept.bmp", Bitmap(3, 5, 24, [](int, int) { return 0x102030u; }));
+  SetDesktop("Wallpaper", file.c_str());
+  SetDesktop("TileWallpaper", "1");
+  SetDesktop("WallpaperOriginX", "2");
+  const driver::WallpaperInfo w = driver::CurrentWallpaper();
+  EXPECT_EQ(w.file, file);
+  EXPECT_EQ(w.height, 5);
+  EXPECT_EQ(w.layout, WallpaperLayout::Tile);
+  EXPECT_EQ(w.origin, (POINT{2, 0}));
+  EXPECT_TRUE(driver::SettingsRecord().size() == 4u) << "the registry writes above, and nothing more";
 }
 
 TEST_F(Desktop, WallpaperFlagsStoreAndBroadcast) {

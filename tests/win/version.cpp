@@ -89,6 +89,9 @@ TEST_F(VersionTest, StringsOfEachFixtureUnderItsFirstTranslation) {
       // German first; the decoys under a second language and name stay unread.
       {"several.dll", {{0x0407, 1252}, {0x0409, 1252}}, "040704e4", "<none>", "3.1.0.0", "<none>", 0x00030001, 0},
       {"russian.exe", {{0x0419, 1251}}, "041904e3", ru.c_str(), "1.2.3.4", nullptr, 0x00010002, 0x00030004},
+      // This system's own programs: an ELF file with the resources in its section ".rsrc".
+      {"program.elf", {{0x0419, 1251}}, "041904e3", "Program for the version tests", "2.5.0.17", "Built by pefixture",
+       0x00010000, 0x00010000},
       {"notranslation.exe", {}, "040904e4", "Bare for the version tests", "2.5.0.17", "Built by pefixture", 0x00040000, 0},
   };
   for (const Case& c : cases) {
@@ -195,7 +198,7 @@ TEST_F(VersionTest, ARawBlockIsNoConvertedBlock) {
 // Every cut of an image short of its version data, and every damaged
 // field of its headers and directory, reads as no block, within the bytes given.
 TEST_F(VersionTest, CutAndDamagedImagesNeverReadPastTheirBytes) {
-  for (const char* name : {"one.exe", "several.dll", "russian.exe"}) {
+  for (const char* name : {"one.exe", "several.dll", "russian.exe", "program.elf"}) {
     const std::string image = Bytes(Fixture(name));
     std::string full;
     ASSERT_EQ(pe::FindResource(pe::MemorySource(image), 16, &full), pe::Found::kResource) << name;

@@ -14,20 +14,28 @@ using namespace kbtest;
 
 using Window = WindowTest;
 
+// Flags of WM_WINDOWPOSCHANGING and _CHANGED as the log gives them.
+constexpr WPARAM kShow = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
+constexpr WPARAM kSame = SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE;
+constexpr WPARAM kHide = SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+
+// As the platform sends them: the activation comes inside the show, before
+// the window hears where it went.
 constexpr Expected kCreateVisible[] = {
-    {WM_NCCREATE, kSent}, {WM_CREATE, kSent}, {WM_SIZE, kSent | kWParam, SIZE_RESTORED}, {WM_MOVE, kSent},
-    {WM_SHOWWINDOW, kWParam, TRUE}, {WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED},
+    {WM_GETMINMAXINFO, kSent}, {WM_NCCREATE, kSent}, {WM_NCCALCSIZE, kSent | kWParam, FALSE}, {WM_CREATE, kSent},
+    {WM_SIZE, kSent | kWParam, SIZE_RESTORED}, {WM_MOVE, kSent},
+    {WM_SHOWWINDOW, kWParam, TRUE}, {WM_WINDOWPOSCHANGING, kWParam, kShow},
     {WM_ACTIVATEAPP, kWParam, TRUE}, {WM_NCACTIVATE, kWParam, TRUE}, {WM_ACTIVATE, kWParam, WA_ACTIVE},
-    {WM_SETFOCUS},
+    {WM_SETFOCUS}, {WM_WINDOWPOSCHANGED, kWParam, kShow | kSame},
 };
 constexpr Expected kCreateVisibleEvents[] = {
     {EVENT_OBJECT_CREATE, kEvent | kWParam, OBJID_WINDOW}, {EVENT_OBJECT_SHOW, kEvent | kWParam, OBJID_WINDOW},
     {EVENT_SYSTEM_FOREGROUND, kEvent}, {EVENT_OBJECT_FOCUS, kEvent | kWParam, static_cast<WPARAM>(OBJID_CLIENT)},
 };
 constexpr Expected kDestroyActive[] = {
-    {WM_WINDOWPOSCHANGING}, {WM_WINDOWPOSCHANGED}, {WM_NCACTIVATE, kWParam, FALSE},
-    {WM_ACTIVATE, kWParam, WA_INACTIVE}, {WM_ACTIVATEAPP, kWParam, FALSE}, {WM_KILLFOCUS},
-    {WM_DESTROY}, {WM_NCDESTROY},
+    {WM_WINDOWPOSCHANGING, kWParam, kHide}, {WM_WINDOWPOSCHANGED, kWParam, kHide | kSame},
+    {WM_NCACTIVATE, kWParam, FALSE}, {WM_ACTIVATE, kWParam, WA_INACTIVE}, {WM_ACTIVATEAPP, kWParam, FALSE},
+    {WM_KILLFOCUS}, {WM_DESTROY}, {WM_NCDESTROY},
 };
 constexpr Expected kDestroyEvents[] = {
     {EVENT_OBJECT_HIDE, kEvent}, {EVENT_OBJECT_DESTROY, kEvent},
@@ -52,7 +60,7 @@ TEST_F(Window, CreatingShowingAndDestroyingSendsTheSequences) {
 
 TEST_F(Window, HiddenWindowGetsNoShowOrActivation) {
   const HWND h = Make(WS_OVERLAPPEDWINDOW);
-  constexpr Expected create[] = {{WM_NCCREATE}, {WM_CREATE}, {WM_SIZE}, {WM_MOVE}};
+  constexpr Expected create[] = {{WM_GETMINMAXINFO}, {WM_NCCREATE}, {WM_NCCALCSIZE}, {WM_CREATE}, {WM_SIZE}, {WM_MOVE}};
   log.Check(h, create, "create hidden");
   Pump();
   constexpr Expected events[] = {{EVENT_OBJECT_CREATE, kEvent}};

@@ -197,10 +197,10 @@ TEST_F(SessionEvents, EventsOfAWindowsLife) {
       {EVENT_SYSTEM_CAPTUREEND, kEvent},
       {EVENT_OBJECT_LOCATIONCHANGE, kEvent},
       {EVENT_SYSTEM_MINIMIZESTART, kEvent},
+      {EVENT_SYSTEM_FOREGROUND, kEvent},  // restored: activated while it is placed
+      {EVENT_OBJECT_FOCUS, kEvent},
       {EVENT_OBJECT_LOCATIONCHANGE, kEvent},
       {EVENT_SYSTEM_MINIMIZEEND, kEvent},
-      {EVENT_SYSTEM_FOREGROUND, kEvent},
-      {EVENT_OBJECT_FOCUS, kEvent},
       {EVENT_OBJECT_HIDE, kEvent},
       {EVENT_OBJECT_DESTROY, kEvent},
   };

@@ -70,7 +70,8 @@ TEST_F(Placement, ShowCommandsFromEachState) {
       {Minimized, SW_SHOWNORMAL, true, false, false, true, TRUE},
       {Maximized, SW_RESTORE, true, false, false, true, TRUE},
       {Maximized, SW_SHOWMINNOACTIVE, true, true, false, false, TRUE},
-      {Maximized, SW_SHOW, true, false, true, true, TRUE},
+      {Maximized, SW_SHOW, true, false, true, false, TRUE},  // shown already: nothing happens
+      {Normal, SW_SHOWNORMAL, true, false, false, false, TRUE},
       {Minimized, SW_SHOWNA, true, true, false, false, TRUE},
   };
   const RECT normal{10, 20, 210, 170};

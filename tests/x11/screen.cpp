@@ -1,6 +1,8 @@
 // The screen in a real X11 window: under Xvfb, xdotool clicks a form's
-// button through the window, and the change the click makes is read back
-// from a screenshot. Skipped where Xvfb or xdotool is not installed.
+// buttons through the window, and what the clicks do is read back from the
+// session and from a screenshot. Each test waits until the X server shows the
+// window (its first Expose) before it sends anything, and sends every input
+// once. Skipped where Xvfb or xdotool is not installed.
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,6 +20,7 @@
 #include "vcl/StdCtrls.h"
 #include "win/driver_script.h"
 #include "win/geometry.h"
+#include "win/mouse.h"
 #include "win/screen.h"
 #include "win/wait.h"
 #include "win/x11.h"
@@ -44,7 +47,18 @@ class X11Screen : public kbtest::AppTest {
     }
     kbtest::AppTest::TearDown();
   }
-  // Starts Xvfb and opens the screen's window on it, waiting up to thirty seconds.
+  // Runs the loop as the program does until what holds, for up to two minutes.
+  template <class F>
+  static bool LoopUntil(F what) {
+    const auto until = Clock::now() + std::chrono::seconds(120);
+    while (!what()) {
+      if (Clock::now() >= until) return false;
+      win::session::WaitForWork();
+      win::driver::ProcessMessages();
+    }
+    return true;
+  }
+  // Starts Xvfb, opens the screen's window on it and waits until the server shows it.
   bool StartDisplay() {
     display_ = ":" + std::to_string(300 + getpid() % 600);
     std::string arg1 = display_, arg2 = "-screen", arg3 = "0", arg4 = "1024x768x24", arg5 = "-nolisten", arg6 = "tcp";
@@ -52,11 +66,10 @@ class X11Screen : public kbtest::AppTest {
                     arg5.data(), arg6.data(), nullptr};
     if (posix_spawn(&xvfb_, "/usr/bin/Xvfb", nullptr, nullptr, argv, environ) != 0) return false;
     const auto until = Clock::now() + std::chrono::seconds(30);
-    while (Clock::now() < until) {
-      if (win::session::ShowScreen(display_, "")) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    bool open = false;
+    while (!(open = win::session::ShowScreen(display_, "")) && Clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the server is not listening yet
+    return open && LoopUntil([] { return win::session::ScreenCounts().mapped; });
   }
   int XDoTool(const std::string& args) { return std::system(("DISPLAY=" + display_ + " xdotool " + args).c_str()); }
 
@@ -82,14 +95,8 @@ TEST_F(X11Screen, AClickInTheWindowReachesTheButtonAndTheScreenshotShowsIt) {
   form->Show();
   win::POINT at{70, 35};
   win::ClientToScreen(form->Handle(), &at);
-  win::session::UpdateScreen();
   ASSERT_EQ(XDoTool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " click 1"), 0);
-  const auto until = Clock::now() + std::chrono::seconds(30);
-  while (!clicked && Clock::now() < until) {
-    win::session::WaitForWork();
-    win::driver::ProcessMessages();
-  }
-  ASSERT_TRUE(clicked);
+  ASSERT_TRUE(LoopUntil([&] { return clicked; }));
   win::driver::ProcessMessages();
 
   const std::string path = ::testing::TempDir() + "kb_x11_" + std::to_string(getpid()) + ".png";
@@ -104,6 +111,36 @@ TEST_F(X11Screen, AClickInTheWindowReachesTheButtonAndTheScreenshotShowsIt) {
   const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + inside.y * stride + inside.x * 4);
   EXPECT_EQ(pixel & 0xFFFFFF, 0x00FF00u);
   cairo_surface_destroy(png);
+}
+
+// Clicks that come one after another with no other X event between them:
+// each one must be handled without waiting for a later event, even when the
+// X library read it into its own queue while the window was being written.
+TEST_F(X11Screen, EveryOneOfASeriesOfSingleClicksTakesEffect) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
+    GTEST_SKIP() << "needs xvfb and xdotool";
+  ASSERT_TRUE(StartDisplay());
+  auto* form = New<TForm>(Application);
+  form->SetBounds(100, 100, 300, 200);
+  auto* button = new TButton(form);
+  button->SetParent(form);
+  button->SetBounds(20, 20, 100, 30);
+  int clicks = 0;
+  // Each click changes what the button shows, so each one is followed by a write to the window.
+  button->SetOnClick([&](TObject*) { button->SetCaption(std::to_string(++clicks)); });
+  form->Show();
+  win::POINT at{70, 35};
+  win::ClientToScreen(form->Handle(), &at);
+  const std::string where = std::to_string(at.x) + " " + std::to_string(at.y);
+  ASSERT_EQ(XDoTool("mousemove " + where), 0);
+  ASSERT_TRUE(LoopUntil([&] {
+    win::POINT p;
+    return win::GetCursorPos(&p) && p.x == at.x && p.y == at.y;
+  }));
+  constexpr int kClicks = 12;
+  ASSERT_EQ(XDoTool("click --repeat " + std::to_string(kClicks) + " --delay 30 1"), 0);
+  EXPECT_TRUE(LoopUntil([&] { return clicks == kClicks; })) << clicks << " of " << kClicks << " clicks took effect";
+  EXPECT_EQ(button->Caption(), std::to_string(kClicks));
 }
 
 }  // namespace
