@@ -17,7 +17,7 @@
 #include "package/QKReg.h"
 #include "vcl/Component.h"
 
-#define KB_EXPORT(name) __attribute__((visibility("default"))) __asm__(name)
+#define KB_EXPORT(name) __asm__(name) __attribute__((visibility("default")))
 
 extern "C" {
 void PackageInitialize() KB_EXPORT("Initialize");
