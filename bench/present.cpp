@@ -31,8 +31,7 @@
 #include "win/driver.h"
 #include "win/gdi.h"
 #include "win/syscolor.h"
-
-// After the project's headers: X11 defines names such as KeyPress as macros.
+// Last: X11's macros (None, Bool, Status) would take the names of the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 

@@ -42,10 +42,10 @@ class OutOfForm {
     for (int i = 1; name.empty() || form_->FindComponent(name); ++i) name = base + std::to_string(i);
     try {
       saver_->SetName(name);
-    } catch (const vcl::Exception&) {
-      saver_->SetName("");
+      form_->InsertComponent(saver_);
+    } catch (...) {
+      // Nothing is left to try; a destructor must not throw.
     }
-    form_->InsertComponent(saver_);
   }
   OutOfForm(const OutOfForm&) = delete;
   OutOfForm& operator=(const OutOfForm&) = delete;

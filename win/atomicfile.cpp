@@ -116,6 +116,17 @@ bool WriteFileWhole(const std::string& hostPath, std::string_view data, std::str
   if (::stat(target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return Fail(reason, EISDIR);
     if ((st.st_mode & 0222) == 0) return Fail(reason, EACCES);  // a read-only file
+    if (!S_ISREG(st.st_mode)) {
+      // A device, a pipe or a socket holds no old bytes to keep, and must
+      // not be replaced by a file: the bytes go into it.
+      if (Injected("CreateFileA")) return Fail(reason, errno);
+      const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      if (fd < 0) return Fail(reason, errno);
+      const bool written = WriteAll(fd, data);
+      const int err = errno;
+      if (::close(fd) != 0 && written) return Fail(reason, errno);
+      return written ? true : Fail(reason, err);
+    }
     exists = true;
     mode = st.st_mode & 07777;
   } else if (errno != ENOENT) {

@@ -16,8 +16,10 @@ namespace win::session {
 // the system's reason (its strerror text) and, in a running session, the
 // last error is set (ERROR_DISK_FULL, ERROR_ACCESS_DENIED,
 // ERROR_PATH_NOT_FOUND, or ERROR_WRITE_FAULT for the rest). Without a
-// running session (a host tool) it starts none. A target that is a folder, or a file
-// without a write bit, is refused as the host refuses writing to it. The
+// running session (a host tool) it starts none. A target that is a folder,
+// or a file without a write bit, is refused as the host refuses writing to
+// it; one that is no regular file (a device, a pipe) holds nothing to keep
+// and is never replaced: the bytes are written into it. The
 // driver's failures of "CreateFileA", "WriteFile" and "MoveFileExA" reach
 // the matching steps, each failing as the host would with the given error.
 bool WriteFileWhole(const std::string& hostPath, std::string_view data, std::string* reason);

@@ -229,16 +229,17 @@ std::vector<UINT> Formats() {
 }
 
 // Drops the formats the owner never rendered, and what was to be made of them.
-bool DropUnrendered() {
+void DropUnrendered() {
   auto& items = State().items;
-  const size_t before = items.size();
   std::erase_if(items, [](const Item& i) { return !i.synthesized && !i.data; });
-  std::erase_if(items, [](const Item& i) {
-    if (!i.synthesized || !i.from || FindItem(i.from)) return false;
+  std::vector<UINT> left;
+  for (const Item& i : items)
+    if (!i.synthesized) left.push_back(i.format);
+  std::erase_if(items, [&left](const Item& i) {
+    if (!i.synthesized || !i.from || std::find(left.begin(), left.end(), i.from) != left.end()) return false;
     if (i.data) DropGlobal(i.data);
     return true;
   });
-  return items.size() != before;
 }
 
 Viewer* FindViewer(HWND hwnd) {

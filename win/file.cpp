@@ -1,5 +1,6 @@
 #include "win/file.h"
 
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -66,12 +67,15 @@ bool ValidMask(std::u16string_view mask) {
 
 struct FindState {
   std::shared_ptr<const listing::Entries> entries;  // the folder's listing
+  std::string folderPath;                           // the folder's host path, as the search named it
+  listing::FileId folder;                           // the folder listed
   std::vector<std::uint32_t> picks;                 // the entries that match, in order
   size_t next = 0;                                  // the pick to report next
 };
 
 struct FileState : session::Service {
-  std::unordered_map<HANDLE, std::unique_ptr<FindState>> finds;  // open searches by handle
+  std::unordered_map<HANDLE, std::unique_ptr<FindState>> finds;       // open searches by handle
+  std::unordered_map<std::string, std::vector<HANDLE>> byFolder;      // open searches of each folder path, oldest first
 };
 
 void Report(const listing::Entry& e, WIN32_FIND_DATAW& data) {
@@ -92,8 +96,28 @@ HANDLE Fail(DWORD error) {
   return INVALID_HANDLE_VALUE;
 }
 
+// The newest open search of the folder path parent that lists name as a
+// folder, and that entry; nils when none does.
+std::pair<const FindState*, const listing::Entry*> Listed(const FileState& files, const std::string& parent,
+                                                          std::u16string_view name) {
+  const auto it = files.byFolder.find(parent);
+  if (it == files.byFolder.end()) return {};
+  for (auto h = it->second.rbegin(); h != it->second.rend(); ++h) {
+    const FindState& s = *files.finds.at(*h);
+    const listing::Entry* e = listing::Lookup(*s.entries, name);
+    if (e && (e->attributes & FILE_ATTRIBUTE_DIRECTORY)) return {&s, e};
+  }
+  return {};
+}
+
+
 }  // namespace
 
+// The folder is opened relative to the folder above it, which is reached as
+// the host resolves a path. When an open search of that folder above listed
+// the folder, the folder above must still be the one that search listed and
+// the folder the very one it reported, reached without a link: a walk never
+// leaves the tree it listed.
 HANDLE FindFirstFileW(const WCHAR* fileName, WIN32_FIND_DATAW* findFileData) {
   if (session::Fails("FindFirstFileW")) return INVALID_HANDLE_VALUE;
   if (!fileName || !findFileData) return Fail(ERROR_INVALID_PARAMETER);
@@ -107,17 +131,44 @@ HANDLE FindFirstFileW(const WCHAR* fileName, WIN32_FIND_DATAW* findFileData) {
   if (!ValidMask(mask)) return Fail(ERROR_INVALID_NAME);
   if (mask == u"*.*") mask = u"*";
   const size_t depth = path->elements.size() - 1;
-  const auto folder = HostPathOf(*path, depth);
-  if (!folder) return INVALID_HANDLE_VALUE;
+  std::vector<std::string> names;  // the host names of the folder's elements
+  names.reserve(depth);
+  std::string parentPath = path->root.empty() ? std::string("/") : path->root;  // the folder above, by host path
+  for (size_t i = 0; i < depth; ++i) {
+    auto host = WideNameToHost(path->elements[i]);
+    if (!host) return Fail(ERROR_INVALID_NAME);
+    if (i + 1 < depth) {
+      if (parentPath.back() != '/') parentPath += '/';
+      parentPath += *host;
+    }
+    names.push_back(std::move(*host));
+  }
 
   const bool all = mask == u"*";
   std::u16string folded(mask);
   for (char16_t& c : folded) c = listing::Fold(c);
-  const size_t cut = folder->rfind('/');
-  const std::string parent = depth == 0 ? *folder : cut == 0 ? std::string(1, '/') : folder->substr(0, cut);
+  const listing::Filter filter = all ? nullptr : &Wanted;
+  FileState& files = session::Get<FileState>();
   auto s = std::make_unique<FindState>();
-  const std::u16string_view name = depth > 0 ? std::u16string_view(path->elements[depth - 1]) : std::u16string_view();
-  s->entries = listing::List(*folder, parent, name, all ? nullptr : &Wanted, &folded);
+  if (depth == 0) {
+    // A drive's root: as the host names it.
+    const listing::Descriptor root = listing::OpenPath(path->root, names, 0, true);
+    if (!root) return INVALID_HANDLE_VALUE;
+    s->entries = listing::List(root.get(), -1, nullptr, u"", filter, &folded, &s->folder);
+    s->folderPath = parentPath;
+  } else {
+    const listing::Descriptor up = listing::OpenPath(path->root, names, depth - 1, false);
+    if (!up) return INVALID_HANDLE_VALUE;
+    const std::u16string_view name = path->elements[depth - 1];
+    const auto [walk, listed] = Listed(files, parentPath, name);
+    const listing::FileId upId = listing::IdentityOf(up.get());
+    if (walk && upId != walk->folder) return Fail(ERROR_PATH_NOT_FOUND);  // the folder above was replaced
+    listing::Opened opened = listing::ReadFolderAt(up.get(), &upId, names[depth - 1], name,
+                                                   listed ? &listed->id : nullptr, filter, &folded);
+    s->entries = std::move(opened.entries);
+    s->folder = opened.id;
+    s->folderPath = parentPath + (parentPath.back() == '/' ? "" : "/") + names[depth - 1];
+  }
   if (!s->entries) return INVALID_HANDLE_VALUE;
   s->picks.reserve(s->entries->size());
   for (std::uint32_t i = 0; i < s->entries->size(); ++i)
@@ -125,7 +176,8 @@ HANDLE FindFirstFileW(const WCHAR* fileName, WIN32_FIND_DATAW* findFileData) {
   if (s->picks.empty()) return Fail(ERROR_FILE_NOT_FOUND);
   Report((*s->entries)[s->picks[s->next++]], *findFileData);
   const HANDLE h = session::NewHandle();
-  session::Get<FileState>().finds.emplace(h, std::move(s));
+  files.byFolder[s->folderPath].push_back(h);
+  files.finds.emplace(h, std::move(s));
   return h;
 }
 
@@ -152,10 +204,16 @@ BOOL FindNextFileW(HANDLE findFile, WIN32_FIND_DATAW* findFileData) {
 
 BOOL FindClose(HANDLE findFile) {
   if (session::Fails("FindClose")) return FALSE;
-  if (session::Get<FileState>().finds.erase(findFile) == 0) {
+  FileState& files = session::Get<FileState>();
+  const auto it = files.finds.find(findFile);
+  if (it == files.finds.end()) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
+  const auto of = files.byFolder.find(it->second->folderPath);
+  std::erase(of->second, findFile);
+  if (of->second.empty()) files.byFolder.erase(of);
+  files.finds.erase(it);
   return TRUE;
 }
 

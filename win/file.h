@@ -27,8 +27,17 @@
 // drive's root has them), then by name without regard to case, names that
 // differ only in case by their characters. The entries are read when the
 // search opens (one gone between the folder's reading and its own is
-// skipped), and the search holds no descriptor: any number may be open at
-// once. "." is the folder itself, ".." the folder above it in the path.
+// skipped; any other failure while reading fails the search), and the
+// search holds no descriptor: any number may be open at once. "." is the
+// folder itself, ".." the folder above it in the path.
+//
+// The folder is opened relative to the folder above it (see
+// win/listing.h), so a path has no length limit but the session's own. A
+// folder that an open search of the folder above reported is entered only
+// as that very folder: should it have been replaced since (by a link, or by
+// another folder), or the folder above itself, the search fails with
+// ERROR_PATH_NOT_FOUND. A walk that descends through the folders its open
+// searches report so never leaves the tree it started in.
 #pragma once
 #include "win/types.h"
 
@@ -65,7 +74,9 @@ struct WIN32_FIND_DATAW {
 // INVALID_HANDLE_VALUE with the last error: ERROR_INVALID_PARAMETER (a null
 // argument), ERROR_PATH_NOT_FOUND (no such folder, or an empty name),
 // ERROR_ACCESS_DENIED (the folder cannot be read), ERROR_INVALID_NAME (an
-// element no name can be), ERROR_FILE_NOT_FOUND (nothing matches).
+// element no name can be), ERROR_FILENAME_EXCED_RANGE (an element longer
+// than the host takes), ERROR_NOT_ENOUGH_MEMORY (the host ran out),
+// ERROR_FILE_NOT_FOUND (nothing matches).
 HANDLE FindFirstFileW(const WCHAR* fileName, WIN32_FIND_DATAW* findFileData);
 // Reports the next entry; FALSE with ERROR_NO_MORE_FILES after the last,
 // with ERROR_INVALID_HANDLE for a handle that is no open search.

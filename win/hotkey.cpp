@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "win/charcase.h"  // ERROR_INVALID_FLAGS
 #include "win/driver_hotkey.h"
 #include "win/error.h"
 #include "win/internal.h"
@@ -56,6 +57,10 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) {
       SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
       return FALSE;
     }
+  }
+  if (modifiers & ~(kModifierMask | MOD_NOREPEAT)) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return FALSE;
   }
   if (vk == 0 || vk > 0xFF) {
     SetLastError(ERROR_INVALID_PARAMETER);

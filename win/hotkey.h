@@ -19,7 +19,8 @@ inline constexpr UINT MOD_NOREPEAT = 0x4000;
 // itself); registering an id the window holds already replaces its
 // combination. Refused with ERROR_HOTKEY_ALREADY_REGISTERED when another
 // registration holds the combination, ERROR_WINDOW_OF_OTHER_THREAD for
-// another thread's window, ERROR_INVALID_WINDOW_HANDLE for a dead one.
+// another thread's window, ERROR_INVALID_WINDOW_HANDLE for a dead one,
+// ERROR_INVALID_FLAGS for a modifier bit beyond the MOD_ ones.
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk);
 // FALSE with ERROR_HOTKEY_NOT_REGISTERED when the window holds no such id.
 BOOL UnregisterHotKey(HWND hwnd, int id);

@@ -15,6 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <optional>
+#include <climits>
 #include <unordered_map>
 
 #include "win/error.h"
@@ -57,7 +60,9 @@ Override ParseOverride(std::string_view text) {
 }
 
 // getxattrat(2) (Linux 6.13 on) reads the store of an entry of an open
-// folder without walking the folder's path again; older kernels lack it.
+// folder without walking the folder's path again; older kernels lack it,
+// and then the store is read through the folder's /proc/self/fd link, which
+// is as short whatever the depth of the folder.
 struct XattrArgs {
   std::uint64_t value;
   std::uint32_t size;
@@ -66,18 +71,30 @@ struct XattrArgs {
 constexpr long kGetXattrAt = 464;
 bool g_noGetXattrAt = false;
 
-// The store of name in the open folder dir (path: the same by host path);
-// flags AT_EMPTY_PATH with an empty name for dir itself.
-Override ReadOverrideAt(int dir, const char* name, int flags, const std::string& path) {
+// The path of the open folder dir (and of name in it) through /proc.
+std::string ProcPath(int dir, const char* name) {
+  std::string p = "/proc/self/fd/" + std::to_string(dir);
+  if (*name) p.append(1, '/').append(name);
+  return p;
+}
+
+// The store of name in the open folder dir; of dir itself with an empty name.
+Override ReadOverrideAt(int dir, const char* name) {
   char buf[128];
   if (!g_noGetXattrAt) {
     XattrArgs args{reinterpret_cast<std::uintptr_t>(buf), sizeof buf, 0};
-    const long n = syscall(kGetXattrAt, dir, name, flags | AT_SYMLINK_NOFOLLOW, kStoreName, &args, sizeof args);
+    const int flags = *name ? AT_SYMLINK_NOFOLLOW : AT_EMPTY_PATH;
+    const long n = syscall(kGetXattrAt, dir, name, flags, kStoreName, &args, sizeof args);
     if (n > 0) return ParseOverride(std::string_view(buf, static_cast<size_t>(n)));
     if (n == 0 || errno != ENOSYS) return {};
     g_noGetXattrAt = true;
   }
-  return ReadOverride(path);
+  // The folder's own link must be followed; an entry's own link must not.
+  const std::string path = ProcPath(dir, name);
+  const ssize_t n = *name ? lgetxattr(path.c_str(), kStoreName, buf, sizeof buf)
+                          : getxattr(path.c_str(), kStoreName, buf, sizeof buf);
+  if (n <= 0) return {};
+  return ParseOverride(std::string_view(buf, static_cast<size_t>(n)));
 }
 
 // --- Entries ---
@@ -130,22 +147,30 @@ void Describe(const struct statx& sx, const Override& o, bool hiddenName, Entry&
   e.size = S_ISREG(sx.stx_mode) ? sx.stx_size : 0;
 }
 
-// Reads entry name of the open folder dir (whose host path is path) into e;
-// false when it is gone or cannot be read.
-bool ReadEntry(int dir, const char* name, const std::string& path, bool hiddenName, bool stored, Entry& e) {
+std::uint64_t DeviceOf(const struct statx& sx) {
+  return (static_cast<std::uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+}
+
+FileId IdOf(const struct statx& sx) { return FileId{DeviceOf(sx), sx.stx_ino}; }
+
+// Reads entry name of the open folder dir into e; false, with errno set,
+// when it is gone or cannot be read.
+bool ReadEntry(int dir, const char* name, bool hiddenName, bool stored, Entry& e) {
   struct statx sx;
   if (statx(dir, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0) return false;
   e.storeRead = stored && !S_ISLNK(sx.stx_mode);
-  Describe(sx, e.storeRead ? ReadOverrideAt(dir, name, 0, path) : Override{}, hiddenName, e);
+  Describe(sx, e.storeRead ? ReadOverrideAt(dir, name) : Override{}, hiddenName, e);
+  e.id = IdOf(sx);
   return true;
 }
 
-// Reads the file at a host path into e, following a final link.
-bool ReadPath(const std::string& path, Entry& e) {
+// Reads the open folder dir itself into e, with its store.
+bool ReadSelf(int dir, Entry& e) {
   struct statx sx;
-  if (statx(AT_FDCWD, path.c_str(), AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0) return false;
-  Describe(sx, ReadOverride(path), false, e);
+  if (statx(dir, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, kStatxMask, &sx) != 0) return false;
+  Describe(sx, ReadOverrideAt(dir, ""), false, e);
   e.storeRead = true;
+  e.id = IdOf(sx);
   return true;
 }
 
@@ -159,30 +184,25 @@ bool IsDots(const Entry& e) { return e.name == u"." || e.name == u".."; }
 
 // --- Kept listings ---
 
-std::uint64_t DeviceOf(const struct statx& sx) {
-  return (static_cast<std::uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
-}
-
 constexpr size_t kMaxKept = 256;             // listings kept at most
 constexpr size_t kMaxKeptEntries = 1 << 20;  // entries they hold at most
 constexpr uint32_t kWatchEvents = IN_ATTRIB | IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                   IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 struct Kept {
-  std::string folder;                // the host path it was listed by
-  std::uint64_t dev = 0, ino = 0;    // the folder itself
+  FileId id;                         // the folder itself
   std::shared_ptr<Entries> entries;  // every entry
   std::uint64_t used = 0;            // when it was last used
 };
 
 struct KeptListings : session::Service {
-  int notify = -1;                               // the inotify descriptor; -1: not opened yet
-  bool noNotify = false;                         // inotify cannot be had
-  std::unordered_map<int, Kept> kept;            // by watch descriptor
-  std::unordered_map<std::string, int> watchOf;  // the watch of each kept folder path
+  int notify = -1;                                 // the inotify descriptor; -1: not opened yet
+  bool noNotify = false;                           // inotify cannot be had
+  std::unordered_map<int, Kept> kept;              // by watch descriptor
+  std::map<FileId, int> watchOf;                   // the watch of each kept folder
   std::deque<std::pair<int, std::uint64_t>> uses;  // watches and when they were used, oldest first
-  std::uint64_t clock = 0;                       // counts uses
-  size_t entries = 0;                            // entries held by kept listings
+  std::uint64_t clock = 0;                         // counts uses
+  size_t entries = 0;                              // entries held by kept listings
 
   ~KeptListings() override {
     if (notify >= 0) close(notify);
@@ -193,7 +213,7 @@ struct KeptListings : session::Service {
 void Drop(KeptListings& k, int wd, bool removeWatch) {
   const auto it = k.kept.find(wd);
   if (it == k.kept.end()) return;
-  const auto w = k.watchOf.find(it->second.folder);
+  const auto w = k.watchOf.find(it->second.id);
   if (w != k.watchOf.end() && w->second == wd) k.watchOf.erase(w);
   k.entries -= it->second.entries->size();
   k.kept.erase(it);
@@ -220,8 +240,9 @@ void Drain(KeptListings& k) {
   }
 }
 
-// A watch on folder for a listing to be kept; -1 when none can be had.
-int Watch(KeptListings& k, const std::string& folder) {
+// A watch on the open folder fd for a listing to be kept; -1 when none can
+// be had. Set through the descriptor, so it is on the folder that is read.
+int Watch(KeptListings& k, int fd) {
   if (k.noNotify) return -1;
   if (k.notify < 0) {
     k.notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -230,7 +251,7 @@ int Watch(KeptListings& k, const std::string& folder) {
       return -1;
     }
   }
-  return inotify_add_watch(k.notify, folder.c_str(), kWatchEvents);
+  return inotify_add_watch(k.notify, ProcPath(fd, "").c_str(), kWatchEvents);
 }
 
 void Touch(KeptListings& k, int wd, Kept& kept) {
@@ -243,9 +264,9 @@ void Touch(KeptListings& k, int wd, Kept& kept) {
     });
 }
 
-// The listing kept for folder, the watch having seen nothing since; nil when none.
-Kept* Find(KeptListings& k, const std::string& folder) {
-  const auto w = k.watchOf.find(folder);
+// The listing kept for the folder id, the watch having seen nothing since; nil when none.
+Kept* Find(KeptListings& k, const FileId& id) {
+  const auto w = k.watchOf.find(id);
   if (w == k.watchOf.end()) return nullptr;
   Kept& kept = k.kept.at(w->second);
   Touch(k, w->second, kept);
@@ -257,23 +278,12 @@ const Entry* DotOf(const Kept& kept) {
   return !kept.entries->empty() && kept.entries->front().name == u"." ? &kept.entries->front() : nullptr;
 }
 
-// The entry of a kept listing with that session name; nil when none.
-const Entry* EntryOf(const Kept& kept, std::u16string_view name) {
-  const Entries& es = *kept.entries;
-  auto first = es.begin();
-  while (first != es.end() && IsDots(*first)) ++first;
-  const auto it = std::lower_bound(first, es.end(), name,
-                                   [](const Entry& e, std::u16string_view n) { return NameBefore(e.name, n); });
-  return it != es.end() && it->name == name ? &*it : nullptr;
-}
-
-void Keep(KeptListings& k, int wd, const std::string& folder, const struct statx& self,
-          std::shared_ptr<Entries> entries) {
-  if (const auto old = k.watchOf.find(folder); old != k.watchOf.end() && old->second != wd) Drop(k, old->second, true);
-  Drop(k, wd, false);  // the same folder by another path: the watch stays
+void Keep(KeptListings& k, int wd, const FileId& id, std::shared_ptr<Entries> entries) {
+  if (const auto old = k.watchOf.find(id); old != k.watchOf.end() && old->second != wd) Drop(k, old->second, true);
+  Drop(k, wd, false);  // listed again: the watch stays
   k.entries += entries->size();
-  Kept& kept = k.kept[wd] = Kept{folder, DeviceOf(self), self.stx_ino, std::move(entries), 0};
-  k.watchOf[folder] = wd;
+  Kept& kept = k.kept[wd] = Kept{id, std::move(entries), 0};
+  k.watchOf[id] = wd;
   Touch(k, wd, kept);
   while (!k.uses.empty() && (k.kept.size() > kMaxKept || k.entries > kMaxKeptEntries)) {
     const auto [oldest, used] = k.uses.front();
@@ -283,9 +293,9 @@ void Keep(KeptListings& k, int wd, const std::string& folder, const struct statx
   }
 }
 
-// Copies the times of the folder that a kept listing's "." tells of.
-bool CopyDot(KeptListings& k, const std::string& folder, Entry& e, bool all) {
-  const Kept* kept = Find(k, folder);
+// Copies the times of the folder id that a kept listing's "." tells of.
+bool CopyDot(KeptListings& k, const FileId& id, Entry& e, bool all) {
+  const Kept* kept = Find(k, id);
   const Entry* dot = kept ? DotOf(*kept) : nullptr;
   if (!dot) return false;
   if (all) {
@@ -294,39 +304,49 @@ bool CopyDot(KeptListings& k, const std::string& folder, Entry& e, bool all) {
     e.size = dot->size;
     e.store = dot->store;
     e.storeRead = dot->storeRead;
+    e.id = dot->id;
   }
   e.accessed = dot->accessed;
   e.written = dot->written;
   return true;
 }
 
-// The kept listing of folder, its subfolders and parent brought up to date;
-// nil when there is none or the path names another folder now.
-std::shared_ptr<Entries> Reuse(KeptListings& k, const std::string& folder, const std::string& parent) {
-  const auto w = k.watchOf.find(folder);
+// The identity of the open folder fd; nothing when the host cannot tell.
+std::optional<FileId> IdentityOf(int fd, const FileId* known) {
+  if (known) return *known;
+  struct statx sx;
+  if (statx(fd, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, STATX_INO, &sx) != 0) return std::nullopt;
+  return IdOf(sx);
+}
+
+// ".." of a listing: the open folder above (identity parentId when known),
+// as its kept listing tells or as read now.
+bool ReadParent(KeptListings& k, int parent, const FileId* parentId, Entry& e) {
+  const auto id = IdentityOf(parent, parentId);
+  if (id && CopyDot(k, *id, e, true)) return true;
+  return ReadSelf(parent, e);
+}
+
+// The kept listing of the open folder id, its subfolders and parent brought
+// up to date; nil when there is none.
+std::shared_ptr<Entries> Reuse(KeptListings& k, int folder, const FileId& id, int parent, const FileId* parentId) {
+  const auto w = k.watchOf.find(id);
   if (w == k.watchOf.end()) return nullptr;
   const int wd = w->second;
   Kept& kept = k.kept.at(wd);
-  struct statx sx;
-  if (statx(AT_FDCWD, folder.c_str(), AT_NO_AUTOMOUNT, STATX_INO, &sx) != 0 || DeviceOf(sx) != kept.dev ||
-      sx.stx_ino != kept.ino) {
-    Drop(k, wd, true);
-    return nullptr;
-  }
   Touch(k, wd, kept);
   const std::shared_ptr<Entries> entries = kept.entries;  // kept may go while its entries are brought up
-  std::string path;
   for (Entry& e : *entries) {
     if (!(e.attributes & FILE_ATTRIBUTE_DIRECTORY) || e.name == u".") continue;
     if (e.name == u"..") {
-      if (CopyDot(k, parent, e, true) || ReadPath(parent, e)) continue;
+      if (parent >= 0 && ReadParent(k, parent, parentId, e)) continue;
     } else {
       // Its store is what the watch saw last; only its own times move unseen.
-      path.assign(folder).append(1, '/').append(WideNameToHost(e.name).value_or(""));
-      if (CopyDot(k, path, e, false)) continue;
+      if (CopyDot(k, e.id, e, false)) continue;
+      const auto host = WideNameToHost(e.name);
       struct statx s;
-      if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &s) == 0 &&
-          S_ISDIR(s.stx_mode)) {
+      if (host && statx(folder, host->c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &s) == 0 &&
+          S_ISDIR(s.stx_mode) && IdOf(s) == e.id) {
         e.accessed = UnixTimeToFileTime(s.stx_atime.tv_sec, s.stx_atime.tv_nsec);
         e.written = UnixTimeToFileTime(s.stx_mtime.tv_sec, s.stx_mtime.tv_nsec);
         continue;
@@ -347,6 +367,11 @@ DWORD ErrorOfErrno(int err) {
   }
 }
 
+Descriptor Failed(int err) {
+  SetLastError(ErrorOfErrno(err));
+  return Descriptor();
+}
+
 // The start of what getdents64(2) gives for each entry; the name follows.
 struct DirentHead {
   std::uint64_t ino;
@@ -357,6 +382,61 @@ struct DirentHead {
 constexpr size_t kNameOffset = offsetof(DirentHead, type) + 1;
 
 }  // namespace
+
+Descriptor::~Descriptor() {
+  if (fd_ >= 0) close(fd_);
+}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+Descriptor OpenPath(const std::string& root, const std::vector<std::string>& names, size_t count, bool read) {
+  const int how = (read ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC;
+  std::string part = root.empty() ? std::string("/") : root;
+  Descriptor at;  // the folder the next part starts from; none: the part is absolute
+  for (size_t i = 0; i < count; ++i) {
+    // A part as long as the host takes: go down to what it names, and start afresh from there.
+    if (part.size() + 1 + names[i].size() >= PATH_MAX && !part.empty()) {
+      Descriptor next(openat(at ? at.get() : AT_FDCWD, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (!next) return Failed(errno);
+      at = std::move(next);
+      part.clear();
+    }
+    if (!part.empty() && part.back() != '/') part += '/';
+    part += names[i];
+  }
+  const int fd = part.empty() ? openat(at.get(), ".", how) : openat(at ? at.get() : AT_FDCWD, part.c_str(), how);
+  return fd < 0 ? Failed(errno) : Descriptor(fd);
+}
+
+Descriptor OpenFolderAt(int parent, const std::string& hostName, const FileId* expected, bool read) {
+  const int how = (read ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC | (expected ? O_NOFOLLOW : 0);
+  Descriptor fd(openat(parent, hostName.c_str(), how));
+  if (!fd) return Failed(errno == ELOOP && expected ? ENOENT : errno);
+  if (expected) {
+    struct statx sx;
+    if (statx(fd.get(), "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, STATX_INO | STATX_TYPE, &sx) != 0) return Failed(errno);
+    // Another folder, or the link that took the listed one's place: not what was listed.
+    if (!S_ISDIR(sx.stx_mode) || IdOf(sx) != *expected) return Failed(ENOENT);
+  }
+  return fd;
+}
+
+FileId IdentityOf(int fd) { return IdentityOf(fd, nullptr).value_or(FileId{}); }
+
+const Entry* Lookup(const Entries& es, std::u16string_view name) {
+  auto first = es.begin();
+  while (first != es.end() && IsDots(*first)) ++first;
+  const auto it = std::lower_bound(first, es.end(), name,
+                                   [](const Entry& e, std::u16string_view n) { return NameBefore(e.name, n); });
+  return it != es.end() && it->name == name ? &*it : nullptr;
+}
 
 Override ReadOverride(const std::string& hostPath) {
   char buf[128];
@@ -397,31 +477,46 @@ bool WriteOverride(const std::string& hostPath, const Override& o) {
   return WriteStore(hostPath, o);
 }
 
-std::shared_ptr<const Entries> List(const std::string& folder, const std::string& parent, std::u16string_view name,
-                                    Filter filter, const void* context) {
+std::shared_ptr<const Entries> List(int folder, int parent, const FileId* parentId, std::u16string_view name,
+                                    Filter filter, const void* context, FileId* idOut) {
   KeptListings& k = session::Get<KeptListings>();
   Drain(k);
-  if (auto kept = Reuse(k, folder, parent)) return kept;
-
-  const int wd = filter ? -1 : Watch(k, folder);  // set before the folder is read
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
+  struct statx self {};
+  if (statx(folder, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, kStatxMask, &self) != 0) {
     SetLastError(ErrorOfErrno(errno));
-    if (wd >= 0 && !k.kept.count(wd)) inotify_rm_watch(k.notify, wd);
     return nullptr;
   }
+  const FileId id = IdOf(self);
+  if (idOut) *idOut = id;
+  if (auto kept = Reuse(k, folder, id, parent, parentId)) return kept;
+
+  const int wd = filter ? -1 : Watch(k, folder);  // set before the folder is read
+  const auto fail = [&](int err) -> std::shared_ptr<const Entries> {
+    if (err) SetLastError(ErrorOfErrno(err));
+    if (wd >= 0 && !k.kept.count(wd)) inotify_rm_watch(k.notify, wd);
+    return nullptr;
+  };
   // The folder's own store: what "." reports, and whether its entries have stores.
-  const Kept* up = name.empty() ? nullptr : Find(k, parent);
-  const Entry* listed = up ? EntryOf(*up, name) : nullptr;
-  const Override own = listed && listed->storeRead ? listed->store : ReadOverrideAt(fd, "", AT_EMPTY_PATH, folder);
+  const Entry* listed = nullptr;
+  if (!name.empty() && parent >= 0) {
+    const auto up = IdentityOf(parent, parentId);
+    const Kept* kept = up ? Find(k, *up) : nullptr;
+    listed = kept ? Lookup(*kept->entries, name) : nullptr;
+    if (listed && listed->id != id) listed = nullptr;
+  }
+  const Override own = listed && listed->storeRead ? listed->store : ReadOverrideAt(folder, "");
   auto entries = std::make_shared<Entries>();
   entries->reserve(16);
-  const std::string base = folder == "/" ? folder : folder + '/';
-  std::string path;
   alignas(8) char buf[32768];
   for (;;) {
-    const long n = syscall(SYS_getdents64, fd, buf, sizeof buf);
-    if (n <= 0) break;
+    // The directory read, which the driver can make fail as the platform's own.
+    if (session::Fails("NtQueryDirectoryFile")) return fail(0);
+    const long n = syscall(SYS_getdents64, folder, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);  // a listing cut short is no listing
+    }
     for (long i = 0; i < n; i += reinterpret_cast<const DirentHead*>(buf + i)->reclen) {
       const char* raw = buf + i + kNameOffset;
       const std::string_view host(raw);
@@ -430,37 +525,41 @@ std::shared_ptr<const Entries> List(const std::string& folder, const std::string
       e.name = HostNameToWide(host);
       if (e.name.size() >= MAX_PATH) continue;  // no name field holds it
       if (filter && !filter(e.name, context)) continue;
-      path.assign(base).append(host);
-      // Gone since it was listed, or not to be read: not reported.
-      if (!ReadEntry(fd, raw, path, host[0] == '.', own.entries, e)) continue;
+      if (!ReadEntry(folder, raw, host[0] == '.', own.entries, e)) {
+        if (errno == ENOENT) continue;  // gone since the folder was read
+        return fail(errno);
+      }
       entries->push_back(std::move(e));
     }
   }
   std::sort(entries->begin(), entries->end(),
             [](const Entry& a, const Entry& b) { return NameBefore(a.name, b.name); });
-  struct statx self {};
-  const bool known = statx(fd, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, kStatxMask, &self) == 0;
   if (!name.empty()) {
     // The folder itself and the one above, whatever their names; what the
     // kept listing of the one above holds needs no reading.
     Entries dots;
     Entry dot = Dot(u".");
-    if (known && (!filter || filter(dot.name, context))) {
+    if (!filter || filter(dot.name, context)) {
       Describe(self, own, false, dot);
       dot.storeRead = true;
+      dot.id = id;
       dots.push_back(std::move(dot));
     }
     Entry dotdot = Dot(u"..");
-    if ((!filter || filter(dotdot.name, context)) && (CopyDot(k, parent, dotdot, true) || ReadPath(parent, dotdot)))
+    if ((!filter || filter(dotdot.name, context)) && parent >= 0 && ReadParent(k, parent, parentId, dotdot))
       dots.push_back(std::move(dotdot));
     entries->insert(entries->begin(), std::make_move_iterator(dots.begin()), std::make_move_iterator(dots.end()));
   }
-  close(fd);
-  if (wd >= 0) {
-    if (known) Keep(k, wd, folder, self, entries);
-    else if (!k.kept.count(wd)) inotify_rm_watch(k.notify, wd);
-  }
+  if (wd >= 0) Keep(k, wd, id, entries);
   return entries;
+}
+
+Opened ReadFolderAt(int parent, const FileId* parentId, const std::string& hostName, std::u16string_view name,
+                    const FileId* expected, Filter filter, const void* context) {
+  Opened o;
+  o.folder = OpenFolderAt(parent, hostName, expected, true);
+  if (o.folder) o.entries = List(o.folder.get(), parent, parentId, name, filter, context, &o.id);
+  return o;
 }
 
 }  // namespace win::listing

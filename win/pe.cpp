@@ -242,11 +242,11 @@ bool FileSource::Read(std::uint64_t offset, void* out, std::size_t n) const {
 }
 
 Found FindResource(const Source& source, std::uint16_t type, std::string* data, std::uint32_t maxBytes) {
-  unsigned char magic[4];
-  if (!source.Read(0, magic, sizeof magic)) return source.Size() >= 2 && source.Read(0, magic, 2) &&
-                                                           magic[0] == 'M' && magic[1] == 'Z'
-                                                       ? Found::kMalformed
-                                                       : Found::kNotAnImage;
+  unsigned char magic[4] = {};
+  const bool whole = source.Read(0, magic, sizeof magic);
+  if (!whole && !source.Read(0, magic, 2)) return Found::kNotAnImage;
+  const bool pe = magic[0] == 'M' && magic[1] == 'Z';
+  if (!whole) return pe ? Found::kMalformed : Found::kNotAnImage;
   Layout layout;
   Found f = OpenLayout(source, magic, &layout);
   if (f != Found::kResource) return f;

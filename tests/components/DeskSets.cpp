@@ -130,6 +130,10 @@ TEST_F(DesktopSettings, TheHostIsAHiddenTopLevelFormBuiltFromItsResource) {
   char text[16] = {'x'};
   win::GetWindowTextA(host, text, sizeof text);
   EXPECT_STREQ(text, "");
+  auto* second = new TDesktopSettings(nullptr);
+  const win::HWND first = win::FindWindowExA(0, 0, "TDesktopHost", nullptr);
+  EXPECT_NE(win::FindWindowExA(0, first, "TDesktopHost", nullptr), 0u) << "each component its own host";
+  second->Free();
   settings->Free();
   settings = nullptr;
   EXPECT_EQ(win::FindWindowExA(0, 0, "TDesktopHost", nullptr), 0u) << "freed with the component";

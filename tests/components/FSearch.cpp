@@ -3,16 +3,19 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "DeepTree.h"
 #include "SessionTest.h"
 #include "vcl/DateTime.h"
 #include "win/codepage.h"
@@ -496,6 +499,63 @@ TEST_F(FSearchTest, ASymbolicLinkIsAFileSoALoopIsNeverEntered) {
   search_->Search();
   EXPECT_EQ(hits, (Hits{"D inner", "F inner\\up", "F self"}));
   EXPECT_EQ(attributes, (std::vector<TAttributes>{{}, {}, {}}));
+}
+
+// A folder replaced between being reported and being entered, by a link
+// to a folder outside the tree or by another folder: the walk never enters
+// the replacement, and reports nothing of what lies outside the tree.
+TEST_F(FSearchTest, AFolderSwappedBeforeItIsEnteredIsNotEntered) {
+  File("../Outside/secret.txt");
+  const struct {
+    const char* name;
+    std::function<void()> swap;  // takes Alpha's place
+  } cases[] = {
+      {"a link to a folder outside", [&] { fs::create_directory_symlink(Host("../Outside"), Host("Alpha")); }},
+      {"a relative link", [&] { fs::create_directory_symlink("../Outside", Host("Alpha")); }},
+      {"another folder", [&] { fs::rename(Host("../Spare"), Host("Alpha")); }},
+  };
+  search_->SetSearchPath(u"C:\\tree\\");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    File("../Spare/spare.txt");
+    search_->SetOnFound([&](TObject*, const TFileInfo& info, bool&) {
+      hits_.push_back(Hit(info));
+      if (hits_.back() != "D Alpha") return;
+      fs::rename(Host("Alpha"), Host("Alpha.was"));
+      c.swap();
+    });
+    const Hits hits = Run();
+    for (const std::string& h : hits) {
+      EXPECT_EQ(h.find("secret"), std::string::npos) << h;
+      EXPECT_EQ(h.find("spare"), std::string::npos) << h;
+    }
+    EXPECT_EQ(std::count(hits.begin(), hits.end(), "D Alpha"), 1);
+    EXPECT_EQ(std::count(hits.begin(), hits.end(), "D Beta"), 1) << "the walk goes on";
+    EXPECT_EQ(win::driver::LiveFindHandles(), 0);
+    fs::remove_all(Host("Alpha"));  // a link goes, not what it names
+    fs::rename(Host("Alpha.was"), Host("Alpha"));
+  }
+}
+
+// A tree deeper than the host's path limit is walked to its bottom.
+TEST_F(FSearchTest, ATreeDeeperThanTheHostsPathLimitIsWalkedWhole) {
+  const std::string name(20, 'n');
+  constexpr int kLevels = 300;  // 300 * 21 bytes: far past PATH_MAX
+  ASSERT_TRUE(kbtest::MakeDeepTree(Host(""), name, kLevels));
+  search_->SetSearchPath(u"C:\\tree\\" + win::Utf8ToWide(name));
+  int deepest = 0;
+  std::u16string bottom;
+  search_->SetOnFound([&](TObject*, const TFileInfo& info, bool&) {
+    if (info.IsFolder) ++deepest;
+    else bottom = info.FolderPath + info.LongName;
+  });
+  search_->Search();
+  kbtest::RemoveDeepTree(Host(name));
+  EXPECT_EQ(search_->FolderCount(), kLevels - 1);
+  EXPECT_EQ(search_->FileCount(), 1);
+  std::u16string expected = u"C:\\tree";
+  for (int i = 0; i < kLevels; ++i) expected += u"\\" + win::Utf8ToWide(name);
+  EXPECT_TRUE(bottom == expected + u"\\bottom.txt") << bottom.size() << " characters";
 }
 
 TEST_F(FSearchTest, ThePathAndTheMasksAreKeptInShape) {

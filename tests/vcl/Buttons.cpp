@@ -104,4 +104,25 @@ TEST_F(Glyphs, DataThatIsNoReadableBitmapIsRefusedAndThePictureStays) {
   good->Free();
 }
 
+// Where glyph and caption go in a 189-pixel button for a 16-pixel glyph and
+// a 60-pixel caption, by Margin and Spacing.
+TEST(SpeedButtonLayout, MarginAndSpacingPlaceGlyphAndCaption) {
+  const struct {
+    Integer margin, spacing, glyphLeft, textLeft;
+  } cases[] = {
+      {8, -1, 8, 8 + 16 + (189 - 8 - 16 - 60) / 2},        // the caption centred in the room right of the glyph
+      {-1, 4, (189 - 80) / 2, (189 - 80) / 2 + 20},        // glyph and caption centred together
+      {-1, -1, (189 - 76) / 3, 2 * ((189 - 76) / 3) + 16},  // the room shared in three
+      {8, 4, 8, 28},                                       // both given
+  };
+  for (const auto& c : cases) {
+    const TSpeedButton::Layout l = TSpeedButton::LayOut(189, 16, 60, c.margin, c.spacing);
+    EXPECT_EQ(l.glyphLeft, c.glyphLeft) << c.margin << " " << c.spacing;
+    EXPECT_EQ(l.textLeft, c.textLeft) << c.margin << " " << c.spacing;
+  }
+  // Without a caption the glyph is centred, without a glyph the caption.
+  EXPECT_EQ(TSpeedButton::LayOut(189, 16, 0, 8, -1).glyphLeft, (189 - 16) / 2);
+  EXPECT_EQ(TSpeedButton::LayOut(189, 0, 60, 8, -1).textLeft, (189 - 60) / 2);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "vcl/StdCtrls.h"
 #include "win/gdi.h"
 #include "win/driver_input.h"
+#include "win/hotkey.h"
 #include "win/driver_script.h"
 #include "win/geometry.h"
 #include "win/screen.h"
@@ -184,3 +185,99 @@ TEST_F(Painting, ButtonsLookPressedWhileTheMouseButtonIsHeldOnThem) {
     EXPECT_EQ(clicks, 1) << c.control->ClassName();
   }
 }
+
+namespace {
+
+// What the screen shows at a point after painting only what is due: what
+// the controls changed must have told the screen.
+COLORREF Updated(int x, int y) {
+  win::driver::ProcessMessages();
+  const win::ScreenPixels s = win::session::UpdateScreen();
+  const std::uint32_t p = s.data[y * (s.stride / 4) + x];
+  return win::RGB(static_cast<win::BYTE>(p >> 16), static_cast<win::BYTE>(p >> 8), static_cast<win::BYTE>(p));
+}
+
+TEST_F(Painting, ChangesOfControlsShowWithoutAWholeRepaint) {
+  TForm* f = MakeForm(40, 40);
+  auto* list = new TListBox(f);
+  list->SetParent(f);
+  list->SetBounds(10, 10, 150, 100);
+  list->Items()->Add("one");
+  list->Items()->Add("two");
+  auto* label = new TLabel(f);
+  label->SetParent(f);
+  label->SetBounds(170, 10, 100, 20);
+  const win::POINT o = ClientOrigin(f);
+  const int rowX = o.x + 10 + 120, row1Y = o.y + 10 + 2 + 13 + 6;
+  win::session::PaintScreen();
+  list->SetItemIndex(1);
+  EXPECT_EQ(Updated(rowX, row1Y), win::GetSysColor(win::COLOR_HIGHLIGHT));
+  list->Items()->Add("three");  // the rows changed: no selection
+  EXPECT_EQ(Updated(rowX, row1Y), win::GetSysColor(win::COLOR_WINDOW));
+  label->SetColor(clRed);
+  label->SetCaption("");
+  f->SetColor(clLime);
+  EXPECT_EQ(Updated(o.x + 280, o.y + 150), win::RGB(0, 255, 0));
+}
+
+TEST_F(Painting, AFlatSpeedButtonRaisesItsEdgeWhileTheMouseIsOverIt) {
+  TForm* f = MakeForm(40, 40);
+  auto* b = new TSpeedButton(f);
+  b->SetParent(f);
+  b->SetBounds(10, 10, 100, 25);
+  b->SetFlat(true);
+  const win::POINT o = ClientOrigin(f);
+  const int left = o.x + 10, top = o.y + 10;
+  const COLORREF face = win::GetSysColor(win::COLOR_BTNFACE);
+  win::session::PaintScreen();
+  EXPECT_EQ(Updated(left, top), face);
+  win::driver::MoveMouse(left + 50, top + 12);
+  win::driver::ProcessMessages();
+  detail::MouseIdle();
+  EXPECT_EQ(Updated(left, top), win::GetSysColor(win::COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(Updated(left + 99, top + 24), win::GetSysColor(win::COLOR_BTNSHADOW));
+  win::driver::MoveMouse(left + 50, top + 80);
+  win::driver::ProcessMessages();
+  detail::MouseIdle();
+  EXPECT_EQ(Updated(left, top), face);
+}
+
+// The default button keeps its dark frame while the focus is on a control
+// that is no button; a focused button takes the frame and shows its focus
+// rectangle.
+TEST_F(Painting, TheDefaultFrameAndTheFocusRectangleFollowTheFocus) {
+  TForm* f = MakeForm(40, 40);
+  auto* edit = new THotKey(f);
+  edit->SetParent(f);
+  edit->SetBounds(10, 10, 150, 20);
+  auto* ok = new TButton(f);
+  ok->SetParent(f);
+  ok->SetBounds(10, 50, 75, 25);
+  ok->SetDefault(true);
+  auto* cancel = new TButton(f);
+  cancel->SetParent(f);
+  cancel->SetBounds(100, 50, 75, 25);
+  const win::POINT o = ClientOrigin(f);
+  const COLORREF frame = win::GetSysColor(win::COLOR_WINDOWFRAME), text = win::GetSysColor(win::COLOR_BTNTEXT);
+  const auto okCorner = [&] { return Updated(o.x + 10, o.y + 50); };
+  const auto cancelCorner = [&] { return Updated(o.x + 100, o.y + 50); };
+  const auto cancelFocusDot = [&] { return Updated(o.x + 100 + 4, o.y + 50 + 4); };
+  edit->SetFocus();
+  win::session::PaintScreen();
+  EXPECT_EQ(okCorner(), frame);
+  ASSERT_TRUE(edit->Focused());
+  win::driver::PressKey('K', win::MOD_CONTROL);
+  win::driver::ProcessMessages();
+  EXPECT_EQ(edit->Text(), "Ctrl+K");
+  EXPECT_EQ(okCorner(), frame) << "typing into the hot-key edit";
+  EXPECT_NE(cancelCorner(), frame);
+  cancel->SetFocus();
+  EXPECT_NE(okCorner(), frame);
+  EXPECT_EQ(cancelCorner(), frame);
+  EXPECT_EQ(cancelFocusDot(), text);
+  edit->SetFocus();
+  EXPECT_EQ(okCorner(), frame);
+  EXPECT_NE(cancelFocusDot(), text);
+}
+
+}  // namespace

@@ -140,7 +140,22 @@ void DeclareBigGadget(TMetaClass& meta) {
 
 KB_IMPLEMENT_CLASS(TGadget, DeclareGadget)
 KB_IMPLEMENT_CLASS(TBigGadget, DeclareBigGadget)
-KB_IMPLEMENT_CLASS(TGadgetHolder, nullptr)
+// Re-publishes some of its properties as always stored.
+void DeclareGadgetHolder(TMetaClass& meta) {
+  Publish<TGadgetHolder>(meta)
+      .Property("Caption", &TGadgetHolder::Caption, &TGadgetHolder::SetCaption)
+      .NoDefault()
+      .Stored(&TGadgetHolder::IsCaptionStored)
+      .Property("Ratio", &TGadgetHolder::Ratio, &TGadgetHolder::SetRatio)
+      .NoDefault()
+      .Property("Big", &TGadgetHolder::Big, &TGadgetHolder::SetBig)
+      .NoDefault()
+      .Property("Flag", &TGadgetHolder::Flag, &TGadgetHolder::SetFlag)
+      .Default(false)
+      .NoDefault();
+}
+
+KB_IMPLEMENT_CLASS(TGadgetHolder, DeclareGadgetHolder)
 
 class TypInfoTest : public ::testing::Test {
  protected:
@@ -458,6 +473,20 @@ TEST_F(TypInfoTest, WhatTheWriterLeavesOut) {
     EXPECT_EQ(IsStoredProp(o, c.prop), c.stored);
     o->Free();
   }
+}
+
+TEST_F(TypInfoTest, ANoDefaultPropertyIsWrittenWhateverItHolds) {
+  auto* o = new TGadgetHolder;
+  for (const char* prop : {"Caption", "Ratio", "Big", "Flag"}) {
+    SCOPED_TRACE(prop);
+    EXPECT_FALSE(IsDefaultValue(o, prop)) << "empty, 0 and the former default included";
+    EXPECT_TRUE(IsStoredProp(o, prop));
+  }
+  o->SetCaption("auto");
+  EXPECT_FALSE(IsStoredProp(o, "Caption")) << "the stored rule still says no";
+  o->SetCount(7);
+  EXPECT_TRUE(IsDefaultValue(o, "Count")) << "the others keep their defaults";
+  o->Free();
 }
 
 }  // namespace

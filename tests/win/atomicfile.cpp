@@ -1,6 +1,8 @@
 #include "win/atomicfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -68,6 +70,21 @@ TEST_F(AtomicFile, WritesThroughASymbolicLink) {
   ASSERT_TRUE(session::WriteFileWhole(P("link.his"), "new", nullptr));
   EXPECT_TRUE(fs::is_symlink(P("link.his")));
   EXPECT_EQ(Read(P("real.his")), "new");
+}
+
+// A device or a pipe is written into, never replaced by a file.
+TEST_F(AtomicFile, APipeIsWrittenIntoNotReplaced) {
+  ASSERT_EQ(::mkfifo(P("pipe").c_str(), 0644), 0);
+  const int reader = ::open(P("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::string reason;
+  EXPECT_TRUE(session::WriteFileWhole(P("pipe"), "through", &reason)) << reason;
+  char buf[16] = {};
+  EXPECT_EQ(::read(reader, buf, sizeof buf), 7);
+  EXPECT_STREQ(buf, "through");
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo(P("pipe")));
+  EXPECT_EQ(Names(dir_), std::set<std::string>{"pipe"});
 }
 
 // Every step that can fail leaves the old file whole, no partial file, and

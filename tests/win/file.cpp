@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DeepTree.h"
 #include "SessionTest.h"
 #include "win/codepage.h"
 #include "win/error.h"
@@ -284,6 +286,7 @@ TEST_F(FileTest, FailuresSayWhy) {
   File("a.txt");
   Folder("closed");
   Lock("closed", fs::perms::none);
+  const std::u16string longName = u"C:\\tree\\" + std::u16string(300, u'n') + u"\\*";
   const struct {
     const char16_t* pattern;
     DWORD error;
@@ -301,6 +304,7 @@ TEST_F(FileTest, FailuresSayWhy) {
       {u"C:\\tr*\\a.txt", ERROR_INVALID_NAME},
       {u"C:\\tree\\bad\xD800name\\*", ERROR_INVALID_NAME},
       {u"C:\\tree\\closed\\*", ERROR_ACCESS_DENIED},
+      {longName.c_str(), ERROR_FILENAME_EXCED_RANGE},  // no host name is that long
   };
   const bool root = geteuid() == 0;  // root reads any folder
   for (const auto& c : cases) {
@@ -416,6 +420,76 @@ TEST_F(FileTest, AFolderListedAgainShowsEveryChange) {
     c.change(dir);
     c.check(before, Take(pattern));
   }
+}
+
+// A folder that an open search listed is entered only as that very folder:
+// replaced by a link or by another folder, it is refused, and so is a folder
+// whose folder above was replaced. Once no open search listed it, its path
+// is resolved as the host resolves any path.
+TEST_F(FileTest, AListedFolderIsEnteredOnlyAsItself) {
+  File("walk/a/inner/in.txt");
+  File("walk/b/b.txt");
+  File("../outside/inner/secret.txt");
+  File("../spare/inner/spare.txt");
+  const struct {
+    const char* name;
+    std::function<void()> swap;  // takes walk/a's place
+  } cases[] = {
+      {"a link", [&] { fs::create_directory_symlink(Host("../outside"), Host("walk/a")); }},
+      {"another folder", [&] { fs::rename(Host("../spare"), Host("walk/a")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WIN32_FIND_DATAW fd;
+    const HANDLE top = FindFirstFileW(u"C:\\tree\\walk\\*", &fd);
+    const HANDLE a = FindFirstFileW(u"C:\\tree\\walk\\a\\*", &fd);
+    ASSERT_NE(top, INVALID_HANDLE_VALUE);
+    ASSERT_NE(a, INVALID_HANDLE_VALUE);
+    fs::rename(Host("walk/a"), Host("walk/a.was"));
+    c.swap();
+    for (const char16_t* pattern : {u"C:\\tree\\walk\\a\\*", u"C:\\tree\\walk\\a\\inner\\*"}) {
+      EXPECT_EQ(List(pattern).error, ERROR_PATH_NOT_FOUND) << WideToUtf8(pattern);
+    }
+    EXPECT_EQ(List(u"C:\\tree\\walk\\b\\*").names, (Names{u".", u"..", u"b.txt"})) << "the rest of the walk goes on";
+    EXPECT_TRUE(FindClose(a));
+    EXPECT_TRUE(FindClose(top));
+    // No open search listed it: the path is the host's.
+    EXPECT_EQ(List(u"C:\\tree\\walk\\a\\inner\\*").names.size(), 3u);
+    fs::remove_all(Host("walk/a"));
+    fs::rename(Host("walk/a.was"), Host("walk/a"));
+    File("../spare/inner/spare.txt");
+  }
+}
+
+// Folders below the host's path limit are listed like any other, with
+// "." and ".." and the stores of their entries.
+TEST_F(FileTest, FoldersPastTheHostsPathLimit) {
+  const std::string name(40, 'n');
+  constexpr int kLevels = 200;  // 200 * 41 bytes: past PATH_MAX
+  ASSERT_TRUE(kbtest::MakeDeepTree(root_, name, kLevels));
+  std::u16string path = u"C:\\tree";
+  for (int i = 0; i < kLevels; ++i) path += u"\\" + W(name);
+  ASSERT_GT(root_.size() + 41 * kLevels, size_t{PATH_MAX});
+  const Listing bottom = List(path + u"\\*");
+  const Listing again = List(path + u"\\*");  // from what was kept
+  const WIN32_FIND_DATAW up = Find(path + u"\\..");
+  const Listing above = List(path.substr(0, path.size() - name.size() - 1) + u"\\*");
+  kbtest::RemoveDeepTree(root_ + "/" + name);
+  EXPECT_EQ(bottom.names, (Names{u".", u"..", u"bottom.txt"}));
+  EXPECT_EQ(bottom.error, 0u);
+  EXPECT_EQ(again.names, bottom.names);
+  EXPECT_EQ(up.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(above.names, (Names{u".", u"..", W(name)}));
+}
+
+// A listing that the host cuts short is no listing: the search fails with
+// the reason, and the next one reads the folder whole.
+TEST_F(FileTest, AListingCutShortIsNeitherReportedNorKept) {
+  for (const char* f : {"cut/a", "cut/b", "cut/c"}) File(f);
+  driver::FailCall("NtQueryDirectoryFile", ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(List(u"C:\\tree\\cut\\*").error, ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(driver::LiveFindHandles(), 0);
+  EXPECT_EQ(List(u"C:\\tree\\cut\\*").names, (Names{u".", u"..", u"a", u"b", u"c"}));
 }
 
 int OpenDescriptors() {

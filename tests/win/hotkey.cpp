@@ -1,9 +1,10 @@
 #include "win/hotkey.h"
 
-#include "WindowFixture.h"
-#include "win/keyboard.h"
-
 #include <vector>
+
+#include "WindowFixture.h"
+#include "win/charcase.h"
+#include "win/keyboard.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ TEST_F(HotKeys, ACombinationHeldAnywhereIsRefused) {
       {host, 2, MOD_CONTROL, 'A', FALSE, ERROR_HOTKEY_ALREADY_REGISTERED},  // a refused change keeps the old
       {0, 1, MOD_ALT, 'B', FALSE, ERROR_HOTKEY_ALREADY_REGISTERED},  // the thread's id 1 is another registration
       {0x7777, 3, MOD_ALT, 'C', FALSE, ERROR_INVALID_WINDOW_HANDLE},
+      {host, 4, MOD_ALT | 0x0100, 'C', FALSE, ERROR_INVALID_FLAGS},
   };
   for (const Case& c : cases) {
     SetLastError(0);

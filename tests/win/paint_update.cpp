@@ -105,4 +105,28 @@ TEST_F(Repaint, AMovedOrHiddenWindowIsDueWhereItWasAndWhereItIs) {
   EXPECT_EQ(ScreenAt(350, 350), kRed);
 }
 
+// A presenter is given only the areas whose pixels changed since its last
+// frame: nothing while nothing changes, nor for a repaint that comes out the
+// same; a moved window and the cursor give their own small areas.
+TEST_F(Repaint, FramesAnswerOnlyThePixelsThatChanged) {
+  driver::MoveMouse(600, 500);
+  session::PresentFrame();  // the first frame: all of it
+  EXPECT_TRUE(session::PresentFrame().changed.empty());
+  InvalidateRect(hwnd, nullptr, TRUE);  // painted again, the same
+  EXPECT_TRUE(session::PresentFrame().changed.empty());
+  EXPECT_EQ(g_paints, 1);
+
+  SetWindowPos(hwnd, 0, 104, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  std::vector<RECT> changed = session::PresentFrame().changed;
+  ASSERT_EQ(changed.size(), 1u);
+  // From the strip uncovered on the left to the one covered on the right.
+  EXPECT_EQ(changed[0], (RECT{100, 100, 204, 200}));
+  EXPECT_TRUE(session::PresentFrame().changed.empty());
+
+  driver::MoveMouse(700, 520);
+  changed = session::PresentFrame().changed;
+  ASSERT_EQ(changed.size(), 2u);  // where the cursor was, where it is
+  for (const RECT& r : changed) EXPECT_LE((r.right - r.left) * (r.bottom - r.top), 32 * 32);
+}
+
 }  // namespace

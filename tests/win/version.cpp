@@ -282,6 +282,37 @@ TEST_F(VersionTest, DamagedDirectoriesAreRefused) {
   EXPECT_FALSE(ConvertVersionBlock(endless));
 }
 
+TEST_F(VersionTest, AFileReadsAsItsBytesAcrossItsReadWindow) {
+  const std::string path = Fixture("big.exe");
+  const std::string bytes = Bytes(path);
+  ASSERT_GT(bytes.size(), 5u << 20);
+  const pe::FileSource file(path);
+  ASSERT_TRUE(file.Open());
+  const pe::MemorySource memory(bytes);
+  ASSERT_EQ(file.Size(), memory.Size());
+  const std::uint64_t end = bytes.size();
+  struct Read {
+    std::uint64_t at;
+    size_t n;
+  } reads[] = {
+      {0, 64},    {60, 8},         {4090, 12},      {4096, 4096}, {8000, 9000},  // inside, across, larger than the window
+      {end - 16, 16}, {end - 4, 8}, {end, 0},       {end, 1},     {end + 5, 1},  // the end and past it
+      {100, 4},   {0, 4},          {end / 2, 5000}, {0xFFFFFFFFFFFFFFF0ull, 32},
+  };
+  for (const Read& r : reads) {
+    std::string a(r.n, 'a'), b(r.n, 'b');
+    const bool fromFile = file.Read(r.at, a.data(), r.n);
+    EXPECT_EQ(fromFile, memory.Read(r.at, b.data(), r.n)) << r.at << "+" << r.n;
+    if (fromFile) {
+      EXPECT_EQ(a, b) << r.at << "+" << r.n;
+    }
+  }
+  const pe::FileSource missing(Fixture("missing.exe"));
+  EXPECT_FALSE(missing.Open());
+  char c;
+  EXPECT_FALSE(missing.Read(0, &c, 1));
+}
+
 // A block whose root holds a chain of nodes, each holding the next.
 std::string Chain(int depth) {
   std::string b;

@@ -1,5 +1,8 @@
 #include "win/winpos.h"
 
+#include <functional>
+#include <vector>
+
 #include "WindowFixture.h"
 
 namespace {
@@ -143,6 +146,66 @@ TEST_F(Placement, MinimizingRaisesItsEventsAndSizes) {
   log.Check(h, restored, "restore", true);
   EXPECT_FALSE(ShowWindow(h, 11));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_SHOWWIN_COMMAND);
+}
+
+// Each step of a window's placement as the platform sends it, the WINDOWPOS
+// flags in wParam: hidden while active, shown again, moved, sized, framed.
+TEST_F(Placement, PlacementStepsSendThePlatformsSequences) {
+  const HWND other = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  const HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {10, 20, 210, 170});
+  ASSERT_EQ(GetForegroundWindow(), h);
+  constexpr WPARAM kSame = SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE;
+  constexpr WPARAM kStill = SWP_NOSIZE | SWP_NOMOVE;
+  constexpr unsigned w = kWParam;
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    std::vector<Expected> expected;
+  } const steps[] = {
+      {"hide the active window", [&] { ShowWindow(h, SW_HIDE); },
+       {{WM_SHOWWINDOW, w, FALSE},
+        {WM_WINDOWPOSCHANGING, w, SWP_HIDEWINDOW | kStill},
+        {WM_WINDOWPOSCHANGED, w, SWP_HIDEWINDOW | kStill | kSame},
+        {WM_NCACTIVATE, w, FALSE},
+        {WM_ACTIVATE, w, WA_INACTIVE},
+        {WM_KILLFOCUS}}},
+      {"show it again", [&] { ShowWindow(h, SW_SHOW); },
+       {{WM_SHOWWINDOW, w, TRUE},
+        {WM_WINDOWPOSCHANGING, w, SWP_SHOWWINDOW | kStill},
+        {WM_NCACTIVATE, w, TRUE},
+        {WM_ACTIVATE, w, WA_ACTIVE},
+        {WM_SETFOCUS},
+        {WM_WINDOWPOSCHANGED, w, SWP_SHOWWINDOW | kStill | kSame}}},
+      {"show it when shown", [&] { ShowWindow(h, SW_SHOW); }, {}},
+      {"move", [&] { SetWindowPos(h, 0, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); },
+       {{WM_WINDOWPOSCHANGING, w, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE},
+        {WM_WINDOWPOSCHANGED, w, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCLIENTSIZE},
+        {WM_MOVE}}},
+      {"size in place", [&] { MoveWindow(h, 30, 40, 300, 200, TRUE); },
+       {{WM_WINDOWPOSCHANGING, w, SWP_NOZORDER | SWP_NOACTIVATE},
+        {WM_NCCALCSIZE, w, TRUE},
+        {WM_WINDOWPOSCHANGED, w, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOCLIENTMOVE},
+        {WM_SIZE, w, SIZE_RESTORED}}},
+      {"frame changed", [&] { SetWindowPos(h, 0, 0, 0, 0, 0, SWP_FRAMECHANGED | kStill | SWP_NOZORDER | SWP_NOACTIVATE); },
+       {{WM_WINDOWPOSCHANGING, w, SWP_FRAMECHANGED | kStill | SWP_NOZORDER | SWP_NOACTIVATE},
+        {WM_NCCALCSIZE, w, TRUE},
+        {WM_WINDOWPOSCHANGED, w, SWP_FRAMECHANGED | kStill | SWP_NOZORDER | SWP_NOACTIVATE | kSame},
+        {WM_SIZE, w, SIZE_RESTORED}}},
+      {"maximize", [&] { ShowWindow(h, SW_SHOWMAXIMIZED); },
+       {{WM_GETMINMAXINFO},
+        {WM_WINDOWPOSCHANGING, w, SWP_SHOWWINDOW | SWP_FRAMECHANGED},
+        {WM_NCCALCSIZE, w, TRUE},
+        {WM_WINDOWPOSCHANGED, w, SWP_SHOWWINDOW | SWP_FRAMECHANGED},
+        {WM_MOVE},
+        {WM_SIZE, w, SIZE_MAXIMIZED}}},
+  };
+  log.Clear();
+  for (const Step& step : steps) {
+    step.run();
+    log.Check(h, step.expected, step.name);
+  }
+  EXPECT_EQ(GetForegroundWindow(), h);
+  (void)other;
 }
 
 }  // namespace
