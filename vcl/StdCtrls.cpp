@@ -357,6 +357,14 @@ void TCustomEdit::SetText(const String& value) {
   Change();
 }
 
+void TCustomEdit::KeyDown(Word& key, TShiftState shift) {
+  if ((key == win::VK_UP || key == win::VK_DOWN) && arrowKeysTarget_ && arrowKeysTarget_(key)) {
+    key = 0;
+    return;
+  }
+  TWinControl::KeyDown(key, shift);
+}
+
 void TCustomEdit::KeyPress(char& key) {
   if (onKeyPress_) onKeyPress_(this, key);
 }
