@@ -98,10 +98,14 @@ class TListBoxStrings : public TStrings {
   String Get(Integer index) override;
   Integer GetCount() override { return static_cast<Integer>(rows_.size()); }
   void Put(Integer index, const String& s) override;
+  // The object kept with a row (not owned); nil for none.
+  TObject* GetObject(Integer index) override;
+  void PutObject(Integer index, TObject* obj) override;
 
  private:
   TListBox* listBox_;
   std::vector<String> rows_;
+  std::vector<TObject*> objects_;  // one per row, beside rows_; not owned
 };
 
 class TListBox : public TWinControl {
