@@ -3,7 +3,8 @@
 #
 #   kb_form_resources(<target> INIT <function> FORMS <file>...)
 #
-# runs formconv text2bin on each text form and adds to <target> a generated
+# runs formconv text2bin on each text form (and formconv classname on the
+# image, for the name its resource takes) and adds to <target> a generated
 # source defining `void <function>()`, which registers every image as an
 # RCDATA resource of the program (module 0) named after the form's root
 # class in capitals. The program declares the function and calls it once at
@@ -13,40 +14,6 @@
 #   -DOUTPUT=<file.cpp> -DINIT=<function> -DIMAGES=<image>;...
 
 if(CMAKE_SCRIPT_MODE_FILE)
-  # The root class name of a binary image given as lowercase hex: after the
-  # signature, an optional prefix (with a child position), then the class
-  # name as a short string.
-  function(form_class_name hex out)
-    set(pos 8)
-    string(SUBSTRING "${hex}" ${pos} 2 b)
-    if(b MATCHES "^f[0-7]$")
-      math(EXPR flags "0x${b} & 2")
-      math(EXPR pos "${pos} + 2")
-      if(flags)
-        string(SUBSTRING "${hex}" ${pos} 2 tag)
-        if(tag STREQUAL "02")
-          math(EXPR pos "${pos} + 4")
-        elseif(tag STREQUAL "03")
-          math(EXPR pos "${pos} + 6")
-        else()
-          math(EXPR pos "${pos} + 10")
-        endif()
-      endif()
-    endif()
-    string(SUBSTRING "${hex}" ${pos} 2 b)
-    math(EXPR len "0x${b}")
-    set(name "")
-    foreach(i RANGE 1 ${len})
-      math(EXPR at "${pos} + ${i} * 2")
-      string(SUBSTRING "${hex}" ${at} 2 b)
-      math(EXPR code "0x${b}")
-      string(ASCII ${code} c)
-      string(APPEND name "${c}")
-    endforeach()
-    string(TOUPPER "${name}" name)
-    set(${out} "${name}" PARENT_SCOPE)
-  endfunction()
-
   set(arrays "")
   set(calls "")
   set(n 0)
@@ -55,7 +22,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(NOT hex MATCHES "^54504630")
       message(FATAL_ERROR "${image} is not a binary form image")
     endif()
-    form_class_name("${hex}" name)
+    # formconv classname wrote the root object's class name beside the image.
+    file(READ "${image}.class" name)
+    string(TOUPPER "${name}" name)
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
     string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n    "
            bytes "${bytes}")
@@ -86,9 +55,10 @@ function(kb_form_resources target)
     get_filename_component(src ${form} ABSOLUTE)
     get_filename_component(name ${form} NAME)
     set(image ${dir}/${name}.bin)
-    add_custom_command(OUTPUT ${image}
+    add_custom_command(OUTPUT ${image} ${image}.class
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
       COMMAND formconv text2bin ${src} ${image}
+      COMMAND formconv classname ${image} ${image}.class
       DEPENDS ${src} formconv
       COMMENT "Converting the text form ${form}" VERBATIM)
     list(APPEND images ${image})

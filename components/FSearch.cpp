@@ -29,18 +29,18 @@ constexpr struct {
 class FindHandle {
  public:
   FindHandle(const WideString& pattern, win::WIN32_FIND_DATAW& data)
-      : handle_(win::FindFirstFileW(pattern.c_str(), &data)) {}
+      : FHandle(win::FindFirstFileW(pattern.c_str(), &data)) {}
   ~FindHandle() {
-    if (handle_ != win::INVALID_HANDLE_VALUE) win::FindClose(handle_);
+    if (FHandle != win::INVALID_HANDLE_VALUE) win::FindClose(FHandle);
   }
   FindHandle(const FindHandle&) = delete;
   FindHandle& operator=(const FindHandle&) = delete;
 
-  bool Open() const { return handle_ != win::INVALID_HANDLE_VALUE; }
-  bool Next(win::WIN32_FIND_DATAW& data) const { return win::FindNextFileW(handle_, &data) != win::FALSE; }
+  bool Open() const { return FHandle != win::INVALID_HANDLE_VALUE; }
+  bool Next(win::WIN32_FIND_DATAW& data) const { return win::FindNextFileW(FHandle, &data) != win::FALSE; }
 
  private:
-  win::HANDLE handle_;
+  win::HANDLE FHandle;
 };
 
 WideString NameOf(const win::WCHAR* field, size_t size) {
@@ -75,21 +75,21 @@ KB_IMPLEMENT_CLASS(TCustomFileSearch, nullptr)
 KB_IMPLEMENT_CLASS(TFileSearch, DeclareFileSearch)
 
 TCustomFileSearch::TCustomFileSearch(vcl::TComponent* owner)
-    : TComponent(owner), searchPath_(u"C:\\"), folderMask_(u"*"), fileMask_(u"*") {}
+    : TComponent(owner), FSearchPath(u"C:\\"), FFolderMask(u"*"), FFileMask(u"*") {}
 
 void TCustomFileSearch::SetSearchPath(const WideString& value) {
-  if (value != searchPath_) searchPath_ = value;
-  if (!searchPath_.empty() && searchPath_.back() != u'\\') searchPath_ += u'\\';
+  if (value != FSearchPath) FSearchPath = value;
+  if (!FSearchPath.empty() && FSearchPath.back() != u'\\') FSearchPath += u'\\';
 }
 
 void TCustomFileSearch::SetFolderMask(const WideString& value) {
-  if (value != folderMask_) folderMask_ = value;
-  if (folderMask_.empty()) folderMask_ = u"*";
+  if (value != FFolderMask) FFolderMask = value;
+  if (FFolderMask.empty()) FFolderMask = u"*";
 }
 
 void TCustomFileSearch::SetFileMask(const WideString& value) {
-  if (value != fileMask_) fileMask_ = value;
-  if (fileMask_.empty()) fileMask_ = u"*";
+  if (value != FFileMask) FFileMask = value;
+  if (FFileMask.empty()) FFileMask = u"*";
 }
 
 bool TCustomFileSearch::UpDir(std::u16string_view name) { return name == u"." || name == u".."; }
@@ -146,8 +146,8 @@ void TCustomFileSearch::FindDataToFileInfo(const win::WIN32_FIND_DATAW& findData
 }
 
 void TCustomFileSearch::FolderSkip(const WideString& path, const win::WIN32_FIND_DATAW& findData, bool& skip) {
-  if (!onFolderSkip_) return;
-  const TFolderSkipEvent handler = onFolderSkip_;  // a handler may replace itself
+  if (!FOnFolderSkip) return;
+  const TFolderSkipEvent handler = FOnFolderSkip;  // a handler may replace itself
   TFileInfo info;
   FindDataToFileInfo(findData, info);
   info.FolderPath = path;
@@ -155,8 +155,8 @@ void TCustomFileSearch::FolderSkip(const WideString& path, const win::WIN32_FIND
 }
 
 void TCustomFileSearch::Found(const WideString& path, const win::WIN32_FIND_DATAW& findData, bool& abort) {
-  if (!onFound_) return;
-  const TFoundEvent handler = onFound_;
+  if (!FOnFound) return;
+  const TFoundEvent handler = FOnFound;
   TFileInfo info;
   FindDataToFileInfo(findData, info);
   info.FolderPath = path;
@@ -164,21 +164,21 @@ void TCustomFileSearch::Found(const WideString& path, const win::WIN32_FIND_DATA
 }
 
 void TCustomFileSearch::Started() {
-  const vcl::TNotifyEvent handler = onStarted_;
+  const vcl::TNotifyEvent handler = FOnStarted;
   handler(this);
 }
 
 void TCustomFileSearch::Finished() {
-  const vcl::TNotifyEvent handler = onFinished_;
+  const vcl::TNotifyEvent handler = FOnFinished;
   handler(this);
 }
 
 void TCustomFileSearch::Search() {
-  aborted_ = false;
-  folderCount_ = 0;
-  fileCount_ = 0;
+  FAborted = false;
+  FFolderCount = 0;
+  FFileCount = 0;
   Started();
-  const WideString path = searchPath_;
+  const WideString path = FSearchPath;
   try {
     ScanFolder(path, true);
   } catch (...) {
@@ -189,38 +189,38 @@ void TCustomFileSearch::Search() {
 }
 
 void TCustomFileSearch::ScanFolder(const WideString& path, bool topLevel) {
-  if (aborted_) return;
+  if (FAborted) return;
   win::WIN32_FIND_DATAW data;
-  if (options_.Contains(soFolders)) {
-    const FindHandle find(path + folderMask_, data);
+  if (FOptions.Contains(soFolders)) {
+    const FindHandle find(path + FFolderMask, data);
     if (find.Open()) {
       do {
         if (!(data.dwFileAttributes & win::FILE_ATTRIBUTE_DIRECTORY)) continue;
         if (UpDir(data.cFileName)) continue;
-        if (options_.Contains(soFolderAttributes) && !CompareAttributes(folderAttributes_, data.dwFileAttributes))
+        if (FOptions.Contains(soFolderAttributes) && !CompareAttributes(FFolderAttributes, data.dwFileAttributes))
           continue;
         bool skip = false;
         FolderSkip(path, data, skip);
         if (skip) continue;
-        ++folderCount_;
-        Found(path, data, aborted_);
-        if (aborted_) return;
-        if (topLevel || options_.Contains(soRecurseSubfolders)) {
+        ++FFolderCount;
+        Found(path, data, FAborted);
+        if (FAborted) return;
+        if (topLevel || FOptions.Contains(soRecurseSubfolders)) {
           ScanFolder(path + NameOf(data.cFileName, std::size(data.cFileName)) + u'\\', false);
-          if (aborted_) return;
+          if (FAborted) return;
         }
       } while (find.Next(data));
     }
   }
-  if (options_.Contains(soFiles)) {
-    const FindHandle find(path + fileMask_, data);
+  if (FOptions.Contains(soFiles)) {
+    const FindHandle find(path + FFileMask, data);
     if (!find.Open()) return;
     do {
       if (data.dwFileAttributes & win::FILE_ATTRIBUTE_DIRECTORY) continue;
-      if (options_.Contains(soFileAttributes) && !CompareAttributes(fileAttributes_, data.dwFileAttributes)) continue;
-      ++fileCount_;
-      Found(path, data, aborted_);
-      if (aborted_) return;
+      if (FOptions.Contains(soFileAttributes) && !CompareAttributes(FFileAttributes, data.dwFileAttributes)) continue;
+      ++FFileCount;
+      Found(path, data, FAborted);
+      if (FAborted) return;
     } while (find.Next(data));
   }
 }

@@ -70,39 +70,39 @@ class TCustomFileSearch : public vcl::TComponent {
   // SearchPath "C:\", both masks "*", the default options, no filters.
   explicit TCustomFileSearch(vcl::TComponent* owner);
 
-  TAttributes FileAttributes() const { return fileAttributes_; }
-  void SetFileAttributes(TAttributes value) { fileAttributes_ = value; }
-  TAttributes FolderAttributes() const { return folderAttributes_; }
-  void SetFolderAttributes(TAttributes value) { folderAttributes_ = value; }
-  const WideString& SearchPath() const { return searchPath_; }
+  TAttributes FileAttributes() const { return FFileAttributes; }
+  void SetFileAttributes(TAttributes value) { FFileAttributes = value; }
+  TAttributes FolderAttributes() const { return FFolderAttributes; }
+  void SetFolderAttributes(TAttributes value) { FFolderAttributes = value; }
+  const WideString& SearchPath() const { return FSearchPath; }
   // Stores value with a final backslash added when it lacks one; "" stays "".
   void SetSearchPath(const WideString& value);
-  const WideString& FolderMask() const { return folderMask_; }
+  const WideString& FolderMask() const { return FFolderMask; }
   // Stores value; "" stores "*".
   void SetFolderMask(const WideString& value);
-  const WideString& FileMask() const { return fileMask_; }
+  const WideString& FileMask() const { return FFileMask; }
   void SetFileMask(const WideString& value);
-  TSearchOptions Options() const { return options_; }
-  void SetOptions(TSearchOptions value) { options_ = value; }
+  TSearchOptions Options() const { return FOptions; }
+  void SetOptions(TSearchOptions value) { FOptions = value; }
 
   // The folders and files the last search reported, and whether it was aborted.
-  Integer FolderCount() const { return folderCount_; }
-  Integer FileCount() const { return fileCount_; }
-  bool Aborted() const { return aborted_; }
+  Integer FolderCount() const { return FFolderCount; }
+  Integer FileCount() const { return FFileCount; }
+  bool Aborted() const { return FAborted; }
 
-  const TFolderSkipEvent& OnFolderSkip() const { return onFolderSkip_; }
-  void SetOnFolderSkip(const TFolderSkipEvent& value) { onFolderSkip_ = value; }
-  const TFoundEvent& OnFound() const { return onFound_; }
-  void SetOnFound(const TFoundEvent& value) { onFound_ = value; }
-  const vcl::TNotifyEvent& OnStarted() const { return onStarted_; }
-  void SetOnStarted(const vcl::TNotifyEvent& value) { onStarted_ = value; }
-  const vcl::TNotifyEvent& OnFinished() const { return onFinished_; }
-  void SetOnFinished(const vcl::TNotifyEvent& value) { onFinished_ = value; }
+  const TFolderSkipEvent& OnFolderSkip() const { return FOnFolderSkip; }
+  void SetOnFolderSkip(const TFolderSkipEvent& value) { FOnFolderSkip = value; }
+  const TFoundEvent& OnFound() const { return FOnFound; }
+  void SetOnFound(const TFoundEvent& value) { FOnFound = value; }
+  const vcl::TNotifyEvent& OnStarted() const { return FOnStarted; }
+  void SetOnStarted(const vcl::TNotifyEvent& value) { FOnStarted = value; }
+  const vcl::TNotifyEvent& OnFinished() const { return FOnFinished; }
+  void SetOnFinished(const vcl::TNotifyEvent& value) { FOnFinished = value; }
 
   // Runs a whole search; returns when it is over.
   void Search();
   // Stops a running search at its next step.
-  void Abort() { aborted_ = true; }
+  void Abort() { FAborted = true; }
 
   // True for "." and "..".
   static bool UpDir(std::u16string_view name);
@@ -131,19 +131,19 @@ class TCustomFileSearch : public vcl::TComponent {
   // Walks one level: path is the folder as the walk addresses it.
   void ScanFolder(const WideString& path, bool topLevel);
 
-  TAttributes fileAttributes_;                     // filter of files with soFileAttributes
-  TAttributes folderAttributes_;                   // filter of folders with soFolderAttributes
-  WideString searchPath_;                          // where the walk starts
-  WideString folderMask_;                          // last element of the folder phase's listing
-  WideString fileMask_;                            // last element of the file phase's listing
-  TSearchOptions options_ = kDefaultSearchOptions;
-  Integer folderCount_ = 0;                        // folders reported by the last search
-  Integer fileCount_ = 0;                          // files reported by the last search
-  bool aborted_ = false;                           // the last or running search was aborted
-  TFolderSkipEvent onFolderSkip_;
-  TFoundEvent onFound_;
-  vcl::TNotifyEvent onStarted_;
-  vcl::TNotifyEvent onFinished_;
+  TAttributes FFileAttributes;                     // filter of files with soFileAttributes
+  TAttributes FFolderAttributes;                   // filter of folders with soFolderAttributes
+  WideString FSearchPath;                          // where the walk starts
+  WideString FFolderMask;                          // last element of the folder phase's listing
+  WideString FFileMask;                            // last element of the file phase's listing
+  TSearchOptions FOptions = kDefaultSearchOptions;
+  Integer FFolderCount = 0;                        // folders reported by the last search
+  Integer FFileCount = 0;                          // files reported by the last search
+  bool FAborted = false;                           // the last or running search was aborted
+  TFolderSkipEvent FOnFolderSkip;
+  TFoundEvent FOnFound;
+  vcl::TNotifyEvent FOnStarted;
+  vcl::TNotifyEvent FOnFinished;
 };
 
 // The published file search.

@@ -32,20 +32,20 @@ TRect Mapped(const TRect& r, HWND from, HWND to) {
 
 KB_IMPLEMENT_CLASS(TWindow, nullptr)
 
-bool TWindow::Valid() const { return handle_ != 0 && IsWindow(handle_); }
+bool TWindow::Valid() const { return FHandle != 0 && IsWindow(FHandle); }
 
 String TWindow::Text() const {
   if (!Valid()) return {};
   char buffer[kTextBuffer];
   buffer[0] = 0;  // a window gone meanwhile leaves it empty
-  SendMessageA(handle_, WM_GETTEXT, kTextBuffer, reinterpret_cast<LPARAM>(buffer));
+  SendMessageA(FHandle, WM_GETTEXT, kTextBuffer, reinterpret_cast<LPARAM>(buffer));
   buffer[kTextBuffer - 1] = 0;
   return String(buffer);
 }
 
 void TWindow::SetText(const String& value) {
   if (!Valid()) return;
-  SendMessageA(handle_, WM_SETTEXT, 0, value.empty() ? 0 : reinterpret_cast<LPARAM>(value.c_str()));
+  SendMessageA(FHandle, WM_SETTEXT, 0, value.empty() ? 0 : reinterpret_cast<LPARAM>(value.c_str()));
 }
 
 TWindowKind TWindow::WindowKind() const { return (Style() & WS_CHILD) ? wkControl : wkWindow; }
@@ -60,34 +60,34 @@ Integer TWindow::ResourceID() const {
 }
 
 TWindowState TWindow::WindowState() const {
-  if (IsZoomed(handle_)) return vcl::wsMaximized;
-  if (IsIconic(handle_)) return vcl::wsMinimized;
+  if (IsZoomed(FHandle)) return vcl::wsMaximized;
+  if (IsIconic(FHandle)) return vcl::wsMinimized;
   return vcl::wsNormal;
 }
 
 void TWindow::SetWindowState(TWindowState value) {
   if (!Valid()) return;
   switch (value) {
-    case vcl::wsNormal: ShowWindow(handle_, IsIconic(handle_) ? SW_SHOWNORMAL : SW_RESTORE); break;
-    case vcl::wsMinimized: ShowWindow(handle_, SW_SHOWMINNOACTIVE); break;
-    case vcl::wsMaximized: ShowWindow(handle_, SW_SHOWMAXIMIZED); break;
+    case vcl::wsNormal: ShowWindow(FHandle, IsIconic(FHandle) ? SW_SHOWNORMAL : SW_RESTORE); break;
+    case vcl::wsMinimized: ShowWindow(FHandle, SW_SHOWMINNOACTIVE); break;
+    case vcl::wsMaximized: ShowWindow(FHandle, SW_SHOWMAXIMIZED); break;
   }
 }
 
-bool TWindow::Visible() const { return IsWindowVisible(handle_) != FALSE; }
+bool TWindow::Visible() const { return IsWindowVisible(FHandle) != FALSE; }
 
-void TWindow::SetVisible(bool value) { ShowWindow(handle_, value ? SW_SHOWNA : SW_HIDE); }
+void TWindow::SetVisible(bool value) { ShowWindow(FHandle, value ? SW_SHOWNA : SW_HIDE); }
 
-bool TWindow::Enabled() const { return IsWindowEnabled(handle_) != FALSE; }
+bool TWindow::Enabled() const { return IsWindowEnabled(FHandle) != FALSE; }
 
-void TWindow::SetEnabled(bool value) { EnableWindow(handle_, value ? TRUE : FALSE); }
+void TWindow::SetEnabled(bool value) { EnableWindow(FHandle, value ? TRUE : FALSE); }
 
 bool TWindow::StayOnTop() const {
-  return (static_cast<DWORD>(GetWindowLongA(handle_, GWL_EXSTYLE)) & WS_EX_TOPMOST) != 0;
+  return (static_cast<DWORD>(GetWindowLongA(FHandle, GWL_EXSTYLE)) & WS_EX_TOPMOST) != 0;
 }
 
 void TWindow::SetStayOnTop(bool value) {
-  SetWindowPos(handle_, value ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetWindowPos(FHandle, value ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 TBitmap* TWindow::Image() const {
@@ -117,33 +117,33 @@ TBitmap* TWindow::Image() const {
 
 DWORD TWindow::ProcessID() const {
   DWORD pid = 0;
-  GetWindowThreadProcessId(handle_, &pid);
+  GetWindowThreadProcessId(FHandle, &pid);
   return pid;
 }
 
-DWORD TWindow::AppInstance() const { return static_cast<DWORD>(GetWindowLongA(handle_, GWL_HINSTANCE)); }
+DWORD TWindow::AppInstance() const { return static_cast<DWORD>(GetWindowLongA(FHandle, GWL_HINSTANCE)); }
 
-HWND TWindow::ParentHandle() const { return GetParent(handle_); }
+HWND TWindow::ParentHandle() const { return GetParent(FHandle); }
 
-void TWindow::SetParentHandle(HWND value) { SetParent(handle_, value); }
+void TWindow::SetParentHandle(HWND value) { SetParent(FHandle, value); }
 
-DWORD TWindow::ControlID() const { return static_cast<DWORD>(GetWindowLongA(handle_, GWL_ID)); }
+DWORD TWindow::ControlID() const { return static_cast<DWORD>(GetWindowLongA(FHandle, GWL_ID)); }
 
-DWORD TWindow::WindowFunction() const { return static_cast<DWORD>(GetWindowLongA(handle_, GWL_WNDPROC)); }
+DWORD TWindow::WindowFunction() const { return static_cast<DWORD>(GetWindowLongA(FHandle, GWL_WNDPROC)); }
 
-HMENU TWindow::MenuHandle() const { return GetParent(handle_) ? 0 : GetMenu(handle_); }
+HMENU TWindow::MenuHandle() const { return GetParent(FHandle) ? 0 : GetMenu(FHandle); }
 
 TRect TWindow::ScreenRect() const {
   RECT r{};
-  GetWindowRect(handle_, &r);
+  GetWindowRect(FHandle, &r);
   return ToTRect(r);
 }
 
 void TWindow::SetScreenRect(const TRect& value) {
   // SetWindowPos places a child in its parent's client coordinates.
   POINT at{value.Left, value.Top};
-  MapWindowPoints(0, GetAncestor(handle_, GA_PARENT), &at, 1);
-  SetWindowPos(handle_, 0, at.x, at.y, value.Right - value.Left, value.Bottom - value.Top, SWP_NOZORDER);
+  MapWindowPoints(0, GetAncestor(FHandle, GA_PARENT), &at, 1);
+  SetWindowPos(FHandle, 0, at.x, at.y, value.Right - value.Left, value.Bottom - value.Top, SWP_NOZORDER);
 }
 
 TRect TWindow::BoundsRect() const { return Mapped(ScreenRect(), 0, ParentHandle()); }
@@ -190,24 +190,24 @@ void TWindow::SetHeight(Integer value) {
 
 DWORD TWindow::Style() const {
   if (!Valid()) return 0;
-  return static_cast<DWORD>(GetWindowLongA(handle_, GWL_STYLE));
+  return static_cast<DWORD>(GetWindowLongA(FHandle, GWL_STYLE));
 }
 
-DWORD TWindow::ExStyle() const { return static_cast<DWORD>(GetWindowLongA(handle_, GWL_EXSTYLE)); }
+DWORD TWindow::ExStyle() const { return static_cast<DWORD>(GetWindowLongA(FHandle, GWL_EXSTYLE)); }
 
 String TWindow::WindowClassName() const {
   char buffer[kTextBuffer];
   buffer[0] = 0;
-  GetClassNameA(handle_, buffer, kTextBuffer);
+  GetClassNameA(FHandle, buffer, kTextBuffer);
   return String(buffer);
 }
 
-DWORD TWindow::ClassFunction() const { return GetClassLongA(handle_, GCL_WNDPROC); }
-DWORD TWindow::IconHandle() const { return GetClassLongA(handle_, GCL_HICON); }
-DWORD TWindow::SmallIconHandle() const { return GetClassLongA(handle_, GCL_HICONSM); }
-DWORD TWindow::CursorHandle() const { return GetClassLongA(handle_, GCL_HCURSOR); }
-DWORD TWindow::BrushHandle() const { return GetClassLongA(handle_, GCL_HBRBACKGROUND); }
-DWORD TWindow::ClassStyle() const { return GetClassLongA(handle_, GCL_STYLE); }
+DWORD TWindow::ClassFunction() const { return GetClassLongA(FHandle, GCL_WNDPROC); }
+DWORD TWindow::IconHandle() const { return GetClassLongA(FHandle, GCL_HICON); }
+DWORD TWindow::SmallIconHandle() const { return GetClassLongA(FHandle, GCL_HICONSM); }
+DWORD TWindow::CursorHandle() const { return GetClassLongA(FHandle, GCL_HCURSOR); }
+DWORD TWindow::BrushHandle() const { return GetClassLongA(FHandle, GCL_HBRBACKGROUND); }
+DWORD TWindow::ClassStyle() const { return GetClassLongA(FHandle, GCL_STYLE); }
 
 // --- TCustomWindowInformation ---
 
@@ -230,44 +230,44 @@ void DeclareWindowInformation(vcl::TMetaClass& meta) {
 
 KB_IMPLEMENT_CLASS(TWindowInformation, DeclareWindowInformation)
 
-TCustomWindowInformation::TCustomWindowInformation(TComponent* owner) : TComponent(owner), list_(new TList()) {}
+TCustomWindowInformation::TCustomWindowInformation(TComponent* owner) : TComponent(owner), FList(new TList()) {}
 
 TCustomWindowInformation::~TCustomWindowInformation() {
   ClearList();
-  list_->Free();
+  FList->Free();
 }
 
 void TCustomWindowInformation::Refresh() {
   if (ComponentState().Contains(vcl::csDesigning)) return;
-  if (refreshing_) {
-    refreshAgain_ = true;
+  if (FRefreshing) {
+    FRefreshAgain = true;
     return;
   }
   struct Walk {
     TCustomWindowInformation* self;
-    ~Walk() { self->refreshing_ = self->refreshAgain_ = false; }
+    ~Walk() { self->FRefreshing = self->FRefreshAgain = false; }
   } walk{this};
-  refreshing_ = true;
+  FRefreshing = true;
   // A walk goes on while no handler asked for a fresh one.
   const WNDENUMPROC child = [this](HWND h, LPARAM) -> BOOL {
     AddHandle(h);
-    return refreshAgain_ ? FALSE : TRUE;
+    return FRefreshAgain ? FALSE : TRUE;
   };
   const WNDENUMPROC top = [this, &child](HWND h, LPARAM) -> BOOL {
     AddHandle(h);
-    if (!refreshAgain_) EnumChildWindows(h, child, 0);
-    return refreshAgain_ ? FALSE : TRUE;
+    if (!FRefreshAgain) EnumChildWindows(h, child, 0);
+    return FRefreshAgain ? FALSE : TRUE;
   };
   do {
-    refreshAgain_ = false;
+    FRefreshAgain = false;
     ClearList();
     EnumWindows(top, 0);
-  } while (refreshAgain_);
+  } while (FRefreshAgain);
 }
 
 void TCustomWindowInformation::ClearList() {
-  for (Integer i = 0; i < list_->Count(); ++i) static_cast<TWindow*>(list_->Items(i))->Free();
-  list_->Clear();
+  for (Integer i = 0; i < FList->Count(); ++i) static_cast<TWindow*>(FList->Items(i))->Free();
+  FList->Clear();
 }
 
 bool TCustomWindowInformation::AddHandle(HWND handle) {
@@ -280,63 +280,63 @@ bool TCustomWindowInformation::AddHandle(HWND handle) {
     throw;
   }
   // A walk that a handler asked to start over takes no more windows.
-  if (!allow || refreshAgain_) {
+  if (!allow || FRefreshAgain) {
     window->Free();
     return false;
   }
-  list_->Add(window);
+  FList->Add(window);
   Added(window);
   return true;
 }
 
 TWindow* TCustomWindowInformation::Windows(Integer index) const {
-  if (index < 0 || index >= list_->Count()) return nullptr;
-  return static_cast<TWindow*>(list_->Items(index));
+  if (index < 0 || index >= FList->Count()) return nullptr;
+  return static_cast<TWindow*>(FList->Items(index));
 }
 
 void TCustomWindowInformation::SetSearchFilters(TSearchFilters value) {
-  if (value == searchFilters_) return;
-  searchFilters_ = value;
+  if (value == FSearchFilters) return;
+  FSearchFilters = value;
   Refresh();
 }
 
 void TCustomWindowInformation::SetSearchKind(TWindowKind value) {
-  if (value == searchKind_) return;
-  searchKind_ = value;
+  if (value == FSearchKind) return;
+  FSearchKind = value;
   Refresh();
 }
 
 void TCustomWindowInformation::SetSearchClass(const String& value) {
-  if (value == searchClass_) return;
-  searchClass_ = value;
+  if (value == FSearchClass) return;
+  FSearchClass = value;
   Refresh();
 }
 
 void TCustomWindowInformation::SetSearchText(const String& value) {
-  if (value == searchText_) return;
-  searchText_ = value;
+  if (value == FSearchText) return;
+  FSearchText = value;
   Refresh();
 }
 
 bool TCustomWindowInformation::AllowAdd(TWindow* window) {
   bool allow = true;
-  if (searchFilters_.Contains(sfKind) && window->WindowKind() != searchKind_)
+  if (FSearchFilters.Contains(sfKind) && window->WindowKind() != FSearchKind)
     allow = false;
-  else if (searchFilters_.Contains(sfClass) && !MatchText(searchClass_, window->WindowClassName()))
+  else if (FSearchFilters.Contains(sfClass) && !MatchText(FSearchClass, window->WindowClassName()))
     allow = false;
-  else if (searchFilters_.Contains(sfText))
-    allow = MatchText(searchText_, window->Text());
-  if (onAllowAdd_) onAllowAdd_(this, window, allow);
+  else if (FSearchFilters.Contains(sfText))
+    allow = MatchText(FSearchText, window->Text());
+  if (FOnAllowAdd) FOnAllowAdd(this, window, allow);
   return allow;
 }
 
 void TCustomWindowInformation::Added(TWindow* window) {
-  if (onAdd_) onAdd_(this, window);
+  if (FOnAdd) FOnAdd(this, window);
 }
 
 bool TCustomWindowInformation::MatchText(const String& pattern, const String& value) const {
   const String p = vcl::AnsiUpperCase(pattern), v = vcl::AnsiUpperCase(value);
-  if (searchFilters_.Contains(sfExact)) return p == v;
+  if (FSearchFilters.Contains(sfExact)) return p == v;
   return p.empty() || v.find(p) != String::npos;
 }
 

@@ -64,9 +64,9 @@ class TWindow : public TObject {
 
  public:
   // Stores the handle without any check.
-  explicit TWindow(win::HWND handle) : handle_(handle) {}
+  explicit TWindow(win::HWND handle) : FHandle(handle) {}
 
-  win::HWND Handle() const { return handle_; }
+  win::HWND Handle() const { return FHandle; }
   // True when Handle names a live window.
   bool Valid() const;
 
@@ -133,7 +133,7 @@ class TWindow : public TObject {
   win::DWORD ClassStyle() const;
 
  private:
-  const win::HWND handle_;
+  const win::HWND FHandle;
 };
 
 using TWindowNotifyEvent = TEvent<void(TObject* Sender, TWindow* Window)>;
@@ -156,25 +156,25 @@ class TCustomWindowInformation : public TComponent {
   // it and calls Added; else frees it. True when taken.
   bool AddHandle(win::HWND handle);
 
-  Integer WindowCount() const { return list_->Count(); }
+  Integer WindowCount() const { return FList->Count(); }
   // The TWindow at index; nil outside 0 .. WindowCount - 1.
   TWindow* Windows(Integer index) const;
 
   // Each setter stores a different value and refreshes; the value already
   // held (strings compared exactly) changes nothing.
-  TSearchFilters SearchFilters() const { return searchFilters_; }
+  TSearchFilters SearchFilters() const { return FSearchFilters; }
   void SetSearchFilters(TSearchFilters value);
-  TWindowKind SearchKind() const { return searchKind_; }
+  TWindowKind SearchKind() const { return FSearchKind; }
   void SetSearchKind(TWindowKind value);
-  const String& SearchClass() const { return searchClass_; }
+  const String& SearchClass() const { return FSearchClass; }
   void SetSearchClass(const String& value);
-  const String& SearchText() const { return searchText_; }
+  const String& SearchText() const { return FSearchText; }
   void SetSearchText(const String& value);
 
-  const TWindowAllowEvent& OnAllowAdd() const { return onAllowAdd_; }
-  void SetOnAllowAdd(const TWindowAllowEvent& value) { onAllowAdd_ = value; }
-  const TWindowNotifyEvent& OnAdd() const { return onAdd_; }
-  void SetOnAdd(const TWindowNotifyEvent& value) { onAdd_ = value; }
+  const TWindowAllowEvent& OnAllowAdd() const { return FOnAllowAdd; }
+  void SetOnAllowAdd(const TWindowAllowEvent& value) { FOnAllowAdd = value; }
+  const TWindowNotifyEvent& OnAdd() const { return FOnAdd; }
+  void SetOnAdd(const TWindowNotifyEvent& value) { FOnAdd = value; }
 
  protected:
   ~TCustomWindowInformation() override;
@@ -189,15 +189,15 @@ class TCustomWindowInformation : public TComponent {
   // Case-insensitive: equal with sfExact, else pattern empty or inside value.
   bool MatchText(const String& pattern, const String& value) const;
 
-  TList* list_;                    // the listed TWindow objects, owned, in the order taken
-  TSearchFilters searchFilters_;   // the filters in force
-  TWindowKind searchKind_ = wkWindow;
-  String searchClass_;
-  String searchText_;
-  TWindowAllowEvent onAllowAdd_;
-  TWindowNotifyEvent onAdd_;
-  bool refreshing_ = false;        // a Refresh walks the windows now
-  bool refreshAgain_ = false;      // a handler asked for a Refresh meanwhile
+  TList* FList;                    // the listed TWindow objects, owned, in the order taken
+  TSearchFilters FSearchFilters;   // the filters in force
+  TWindowKind FSearchKind = wkWindow;
+  String FSearchClass;
+  String FSearchText;
+  TWindowAllowEvent FOnAllowAdd;
+  TWindowNotifyEvent FOnAdd;
+  bool FRefreshing = false;        // a Refresh walks the windows now
+  bool FRefreshAgain = false;      // a handler asked for a Refresh meanwhile
 };
 
 class TWindowInformation : public TCustomWindowInformation {

@@ -1,7 +1,10 @@
 // formconv text2bin|bin2text|text2res|res2text IN OUT
+// formconv classname IN OUT
 //
 // Converts one form image between the text form, the binary stream and the
 // resource-wrapped binary form. The build runs it on the demo's text forms.
+// classname writes the class name of a binary image's root object to OUT
+// (the build names each form's resource after it).
 //
 // IN and OUT are host paths. Every error (an input that cannot be read, a
 // folder, bad form data, an output that cannot be written) is one line on
@@ -20,6 +23,7 @@
 #include <string>
 
 #include "vcl/Exception.h"
+#include "vcl/FormBinary.h"
 #include "vcl/FormConvert.h"
 #include "win/atomicfile.h"
 
@@ -30,7 +34,7 @@ namespace {
 constexpr size_t kMaxInput = size_t{256} << 20;
 
 int Usage() {
-  std::fprintf(stderr, "usage: formconv text2bin|bin2text|text2res|res2text IN OUT\n");
+  std::fprintf(stderr, "usage: formconv text2bin|bin2text|text2res|res2text|classname IN OUT\n");
   return 2;
 }
 
@@ -66,6 +70,17 @@ bool ReadWhole(const char* path, std::string& data, std::string& reason) {
   return !err;
 }
 
+// The class name of the root object of a binary image.
+void RootClassName(vcl::TStream* input, vcl::TStream* output) {
+  vcl::TFormInput in(input);
+  in.ReadSignature();
+  vcl::TFilerFlags flags;
+  vcl::Integer childPos = 0;
+  in.ReadPrefix(flags, childPos);
+  const vcl::String name = in.ReadStr();
+  output->WriteBuffer(name.data(), static_cast<vcl::Integer>(name.size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +91,7 @@ int main(int argc, char** argv) {
   else if (!std::strcmp(mode, "bin2text")) convert = vcl::ObjectBinaryToText;
   else if (!std::strcmp(mode, "text2res")) convert = vcl::ObjectTextToResource;
   else if (!std::strcmp(mode, "res2text")) convert = vcl::ObjectResourceToText;
+  else if (!std::strcmp(mode, "classname")) convert = RootClassName;
   else return Usage();
 
   std::string data, reason;

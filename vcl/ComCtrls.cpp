@@ -1,6 +1,7 @@
 #include "vcl/ComCtrls.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "vcl/ControlPaint.h"
@@ -206,7 +207,7 @@ TRect TPageControl::TabRect(Integer index) {
     widths.push_back(PaintTextExtent(p->Caption(), Font(), win::DT_NOPREFIX).cx + 10);
     total += widths.back();
   }
-  const Integer room = std::max<Integer>(Width() - 6, 1);
+  const Integer room = static_cast<Integer>(std::max<Int64>(Int64{Width()} - 6, 1));
   Integer x = 2;
   for (Integer i = 0; i < index; ++i)
     x += total > room ? widths[static_cast<size_t>(i)] * room / total : widths[static_cast<size_t>(i)];
@@ -216,7 +217,12 @@ TRect TPageControl::TabRect(Integer index) {
 }
 
 TRect TPageControl::DisplayRect() {
-  return {4, kTabHeight + 6, std::max<Integer>(Width() - 4, 4), std::max<Integer>(Height() - 4, kTabHeight + 6)};
+  // In 64 bits: the control may be as wide as the integers go.
+  const auto less = [](Integer a, Integer b) {
+    return static_cast<Integer>(std::max<Int64>(Int64{a} - b, std::numeric_limits<Integer>::min()));
+  };
+  return {4, kTabHeight + 6, std::max<Integer>(less(Width(), 4), 4),
+          std::max<Integer>(less(Height(), 4), kTabHeight + 6)};
 }
 
 void TPageControl::AlignControls(TRect& rect) {

@@ -1,6 +1,7 @@
 #include "vcl/Control.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
@@ -96,8 +97,16 @@ void TControl::StoreBounds(Integer left, Integer top, Integer width, Integer hei
 
 TRect TControl::ClientRect() { return {0, 0, width_, height_}; }
 
-void TControl::SetClientWidth(Integer value) { SetWidth(width_ - ClientWidth() + value); }
-void TControl::SetClientHeight(Integer value) { SetHeight(height_ - ClientHeight() + value); }
+namespace {
+// outer - inner + value, held to the integers (a frame added to the largest width).
+Integer Outer(Integer outer, Integer inner, Integer value) {
+  const Int64 v = Int64{outer} - inner + value;
+  return static_cast<Integer>(std::clamp<Int64>(v, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
+}
+}  // namespace
+
+void TControl::SetClientWidth(Integer value) { SetWidth(Outer(width_, ClientWidth(), value)); }
+void TControl::SetClientHeight(Integer value) { SetHeight(Outer(height_, ClientHeight(), value)); }
 
 TPoint TControl::ClientOrigin() {
   if (!parent_) throw EInvalidOperation(Format(SParentRequired, {Name()}));

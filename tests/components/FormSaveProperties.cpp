@@ -18,7 +18,6 @@
 #include "vcl/Collection.h"
 #include "vcl/Exception.h"
 #include "vcl/Form.h"
-#include "vcl/HostWindow.h"
 #include "vcl/Strings.h"
 #include "vcl/TypInfo.h"
 
@@ -27,19 +26,27 @@ namespace {
 using namespace vcl;
 using kb::TFormSaver;
 
+// Whether cls is a hidden host window, which a component makes for itself:
+// named so, or derived from the host window base.
+bool IsHost(TClass cls) {
+  const std::string& name = cls->name;
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, "Host") == 0) return true;
+  for (TClass c = cls; c; c = c->parent)
+    if (c->name == "THostWindow") return true;
+  return false;
+}
+
 // Whether cls is one of the libraries' components that a form can hold:
 // not one of the tests' own, not abstract, not a form (forms are the roots
-// written), not the application objects, and not a hidden host window, which
-// its component makes for itself.
+// written), not the application objects, and not a hidden host window.
 bool Placeable(const TClassSource& c) {
   const std::string file = c.file;
   const bool library = (file.find("/vcl/") != std::string::npos || file.find("/components/") != std::string::npos) &&
                        file.find("/tests/") == std::string::npos;
   const std::string& name = c.cls->name;
   return library && c.cls->factory && c.cls->InheritsFrom(TComponent::StaticClass()) &&
-         !c.cls->InheritsFrom(TCustomForm::StaticClass()) && !c.cls->InheritsFrom(vcl::THostWindow::StaticClass()) &&
-         name != "TApplication" && name != "TScreen" &&
-         !(name.size() > 4 && name.compare(name.size() - 4, 4, "Host") == 0);
+         !c.cls->InheritsFrom(TCustomForm::StaticClass()) && name != "TApplication" && name != "TScreen" &&
+         !IsHost(c.cls);
 }
 
 // Every published value of obj, one "path=value" line each, subobjects,
@@ -75,6 +82,8 @@ void Snapshot(TObject* obj, const std::string& path, std::string& out, bool stor
       case tkClass: {
         TObject* v = GetObjectProp(obj, p);
         if (!v) out += at + "=nil\n";
+        // A reference to the form is to the root, whatever name the form read into bears.
+        else if (Cast<TCustomForm>(v)) out += at + "=<form>\n";
         else if (auto* c = Cast<TComponent>(v)) out += at + "=" + c->Name() + "\n";
         else Snapshot(v, path + p->name + ".", out, keep, depth + 1);
         break;

@@ -58,6 +58,10 @@ TEST_F(FormTool, ConvertsEveryWayAndBack) {
   EXPECT_EQ(ReadFile(P("a.res")).substr(3, 6), std::string("TFRMA\0", 6));
   ASSERT_EQ(run("res2text", "a.res", "c.txt"), 0) << err;
   EXPECT_EQ(ReadFile(P("c.txt")), text);
+  ASSERT_EQ(run("classname", "a.bin", "a.class"), 0) << err;
+  EXPECT_EQ(ReadFile(P("a.class")), "TfrmA");
+  EXPECT_EQ(run("classname", "a.txt", "x.class"), 1) << "a text form is no binary image";
+  EXPECT_FALSE(fs::exists(P("x.class")));
 }
 
 TEST_F(FormTool, FailsWithTheErrorOnStandardError) {

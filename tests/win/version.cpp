@@ -303,7 +303,9 @@ TEST_F(VersionTest, AFileReadsAsItsBytesAcrossItsReadWindow) {
     std::string a(r.n, 'a'), b(r.n, 'b');
     const bool fromFile = file.Read(r.at, a.data(), r.n);
     EXPECT_EQ(fromFile, memory.Read(r.at, b.data(), r.n)) << r.at << "+" << r.n;
-    if (fromFile) EXPECT_EQ(a, b) << r.at << "+" << r.n;
+    if (fromFile) {
+      EXPECT_EQ(a, b) << r.at << "+" << r.n;
+    }
   }
   const pe::FileSource missing(Fixture("missing.exe"));
   EXPECT_FALSE(missing.Open());
