@@ -12,6 +12,7 @@
 #include "vcl/Application.h"
 #include "win/activation.h"
 #include "win/dialog.h"
+#include "win/keyboard.h"
 #include "win/driver.h"
 #include "win/driver_power.h"
 #include "win/msgbox.h"
@@ -94,6 +95,9 @@ TEST_F(ShutdownDemo, EachButtonActsAtOnceForcedWhenForceIsTicked) {
         EXPECT_EQ(driver::PowerRecords().back().force, force);
         EXPECT_EQ(driver::ExitRecords().size(), exits);
         EXPECT_FALSE(QuitAsked());
+        // The screen stays dark until the user's next input wakes the session.
+        driver::PressKey(win::VK_SHIFT);
+        driver::ProcessMessages();
       } else {
         ASSERT_EQ(driver::ExitRecords().size(), exits + 1);
         EXPECT_EQ(driver::ExitRecords().back().flags, c.flags | (force ? win::EWX_FORCE : 0u));
