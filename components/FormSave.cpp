@@ -148,7 +148,8 @@ void TCustomFormSaver::LoadFromDFM(const String& fileName) {
   RegisterTypes();
   TComponent* root = Owner();
   if (!root) return;
-  if (FAutoClear) ClearForm();
+  // The file is opened and converted whole before anything is cleared: a
+  // file that is missing or does not parse leaves the form as it was.
   TMemoryStream image;
   {
     vcl::TFileStream file(fileName, vcl::fmOpenRead | vcl::fmShareDenyWrite);
@@ -161,6 +162,7 @@ void TCustomFormSaver::LoadFromDFM(const String& fileName) {
       vcl::ObjectTextToBinary(&text, &image);
     }
   }
+  if (FAutoClear) ClearForm();
   Rewind(image);
   // The form's own name must not count as taken when the reader names it
   // after the file; should the reading end before it does, the form gets

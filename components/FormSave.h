@@ -95,10 +95,11 @@ class TCustomFormSaver : public vcl::TComponent {
   // SaveToStream for dfText and resource-wrapped for dfBinary. The form is
   // left without an active control. Nothing without an owner.
   void SaveToDFM(const String& fileName);
-  // RegisterTypes; then, with an owner: ClearForm when AutoClear (before the
-  // file is opened), the form read from the file written by SaveToDFM, its
-  // name taken from the file (made unique among the forms), the form
-  // repainted.
+  // RegisterTypes; then, with an owner: the file written by SaveToDFM
+  // opened and converted (a file that cannot be opened or converted raises
+  // with the form untouched), ClearForm when AutoClear, the form read from
+  // it, its name taken from the file (made unique among the forms), the
+  // form repainted.
   void LoadFromDFM(const String& fileName);
 
   // The whole owner form, without the saver, through the component

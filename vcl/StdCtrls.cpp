@@ -65,20 +65,33 @@ void TListBoxStrings::Put(Integer index, const String& s) {
   listBox_->Invalidate();
 }
 
+TObject* TListBoxStrings::GetObject(Integer index) {
+  if (index < 0 || index >= GetCount()) ListIndexError(index);
+  return objects_[static_cast<size_t>(index)];
+}
+
+void TListBoxStrings::PutObject(Integer index, TObject* obj) {
+  if (index < 0 || index >= GetCount()) ListIndexError(index);
+  objects_[static_cast<size_t>(index)] = obj;
+}
+
 void TListBoxStrings::Insert(Integer index, const String& s) {
   if (index < 0 || index > GetCount()) ListIndexError(index);
   rows_.insert(rows_.begin() + index, s);
+  objects_.insert(objects_.begin() + index, nullptr);
   listBox_->RowsChanged();
 }
 
 void TListBoxStrings::Delete(Integer index) {
   if (index < 0 || index >= GetCount()) ListIndexError(index);
   rows_.erase(rows_.begin() + index);
+  objects_.erase(objects_.begin() + index);
   listBox_->RowsChanged();
 }
 
 void TListBoxStrings::Clear() {
   rows_.clear();
+  objects_.clear();
   listBox_->RowsChanged();
 }
 
@@ -356,6 +369,14 @@ void TCustomEdit::SetText(const String& value) {
   TWinControl::SetText(value);
   Invalidate();
   Change();
+}
+
+void TCustomEdit::KeyDown(Word& key, TShiftState shift) {
+  if ((key == win::VK_UP || key == win::VK_DOWN) && arrowKeysTarget_ && arrowKeysTarget_(key)) {
+    key = 0;
+    return;
+  }
+  TWinControl::KeyDown(key, shift);
 }
 
 void TCustomEdit::KeyPress(char& key) {

@@ -41,7 +41,7 @@ DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size) {
   if (!module) module = HInstance;
   const auto& ms = Modules();
   auto it = std::find_if(ms.begin(), ms.end(), [module](const Module& m) { return m.handle == module; });
-  if (it == ms.end()) {
+  if (it == ms.end() || it->fileName.empty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
@@ -83,6 +83,11 @@ HMODULE RegisterModule(const std::string& fileName, HMODULE module) {
   if (!module) module = static_cast<HMODULE>(0x10000000u + 0x10000u * static_cast<DWORD>(ms.size()));
   ms.push_back({module, fileName});
   return module;
+}
+
+void UnregisterModule(HMODULE module) {
+  for (Module& m : Modules())
+    if (m.handle == module && module != HInstance) m.fileName.clear();
 }
 
 }  // namespace win

@@ -63,6 +63,32 @@ BOOL RegisterResource(HMODULE module, const char* type, const char* name, std::s
   return TRUE;
 }
 
+void UnregisterResources(HMODULE module) {
+  for (auto& e : Table())
+    if (e->module == module && module) e->module = 0;  // no module has handle 0: found by none
+}
+
+BOOL EnumResourceNamesA(HMODULE module, const char* type, const ENUMRESNAMEPROCA& proc) {
+  if (!Valid(type) || !proc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!module) module = HInstance;
+  const std::string t = Key(type);
+  std::vector<std::string> names;  // a copy: proc may register more
+  for (const auto& e : Table())
+    if (e->module == module && e->type == t) names.push_back(e->name);
+  if (names.empty()) {
+    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    return FALSE;
+  }
+  for (const std::string& n : names) {
+    const char* name = n[0] == '#' ? MAKEINTRESOURCEA(static_cast<WORD>(std::stoul(n.substr(1)))) : n.c_str();
+    if (!proc(module, type, name)) break;
+  }
+  return TRUE;
+}
+
 HRSRC FindResourceA(HMODULE module, const char* name, const char* type) {
   if (!Valid(type) || !Valid(name)) {
     SetLastError(ERROR_INVALID_PARAMETER);
