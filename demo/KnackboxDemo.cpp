@@ -8,12 +8,16 @@
 #include "components/WinEvent.h"
 #include "demo/CHMain.h"
 #include "demo/FMMain.h"
+#include "demo/DSMain.h"
+#include "demo/FRMSMain.h"
 #include "demo/FSMain.h"
+#include "demo/FVMain.h"
 #include "demo/HKMain.h"
 #include "demo/KnackboxMain.h"
 #include "demo/SMMain.h"
 #include "demo/WEMain.h"
 #include "demo/WIMain.h"
+#include "demo/WSDMain.h"
 #include "vcl/Application.h"
 
 // Generated from the text forms and the resource script (demo/CMakeLists.txt).
@@ -52,9 +56,13 @@ void KnackboxDemo() {
   Create(frmHotKeysMain, made);
   Create(frmSysMouseMain, made);
   Create(frmFSearchMain, made);
+  Create(frmFileVerMain, made);
   Create(frmWinInfoMain, made);
   Create(frmFoldMonMain, made);
   Create(frmClipHistMain, made);
+  Create(frmFormSaveMain, made);
+  Create(frmDeskSetsMain, made);
+  Create(frmShutdownMain, made);
   Create(frmWinEventMain, made);
   vcl::Application->Run();
 

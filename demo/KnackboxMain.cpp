@@ -2,11 +2,15 @@
 
 #include "demo/CHMain.h"
 #include "demo/FMMain.h"
+#include "demo/DSMain.h"
+#include "demo/FRMSMain.h"
 #include "demo/FSMain.h"
+#include "demo/FVMain.h"
 #include "demo/HKMain.h"
 #include "demo/SMMain.h"
 #include "demo/WEMain.h"
 #include "demo/WIMain.h"
+#include "demo/WSDMain.h"
 #include "vcl/TypInfo.h"
 #include "win/shellexec.h"
 #include "win/winpos.h"
@@ -27,13 +31,13 @@ void TfrmKnackboxDemo::sbtHotKeysClick(TObject*) { ShowForm(frmHotKeysMain); }
 // The demo forms below join the program as their components do.
 void TfrmKnackboxDemo::sbtSysMouseClick(TObject*) { ShowForm(frmSysMouseMain); }
 void TfrmKnackboxDemo::sbtFSearchClick(TObject*) { ShowForm(frmFSearchMain); }
-void TfrmKnackboxDemo::sbtFileVerClick(TObject*) {}
+void TfrmKnackboxDemo::sbtFileVerClick(TObject*) { ShowForm(frmFileVerMain); }
 void TfrmKnackboxDemo::sbtWinInfoClick(TObject*) { ShowForm(frmWinInfoMain); }
 void TfrmKnackboxDemo::sbtFoldMonClick(TObject*) { ShowForm(frmFoldMonMain); }
 void TfrmKnackboxDemo::sbtClipHistClick(TObject*) { ShowForm(frmClipHistMain); }
-void TfrmKnackboxDemo::sbtFormSaveClick(TObject*) {}
-void TfrmKnackboxDemo::sbtDeskSetsClick(TObject*) {}
-void TfrmKnackboxDemo::sbtShutdownClick(TObject*) {}
+void TfrmKnackboxDemo::sbtFormSaveClick(TObject*) { ShowForm(frmFormSaveMain); }
+void TfrmKnackboxDemo::sbtDeskSetsClick(TObject*) { ShowForm(frmDeskSetsMain); }
+void TfrmKnackboxDemo::sbtShutdownClick(TObject*) { ShowForm(frmShutdownMain); }
 void TfrmKnackboxDemo::sbtWinEventClick(TObject*) { ShowForm(frmWinEventMain); }
 
 void TfrmKnackboxDemo::sbtKnackboxClick(TObject*) {

@@ -1,15 +1,15 @@
 #include "vcl/Dialogs.h"
 
 #include <algorithm>
-#include <iterator>
-#include <string>
+#include <vector>
 
 #include "vcl/Application.h"
 #include "vcl/Exception.h"
-#include "vcl/TypInfo.h"
+#include "vcl/Form.h"
 #include "win/activation.h"
 #include "win/commdlg.h"
 #include "win/msgbox.h"
+#include "win/window.h"
 
 namespace vcl {
 
@@ -67,51 +67,83 @@ Integer MessageDlg(const String& msg, TMsgDlgType type, TMsgDlgButtons buttons, 
 
 void ShowMessage(const String& msg) { Show(msg, TitleOfApplication(), win::MB_OK); }
 
-// --- TOpenDialog, TSaveDialog ---
+// --- The common dialogs. ---
 
-win::DWORD TOpenDialog::Flags() const {
-  static constexpr win::DWORD kFlags[] = {
-      win::OFN_READONLY,         win::OFN_OVERWRITEPROMPT,     win::OFN_HIDEREADONLY,
-      win::OFN_NOCHANGEDIR,      win::OFN_SHOWHELP,            win::OFN_NOVALIDATE,
-      win::OFN_ALLOWMULTISELECT, win::OFN_EXTENSIONDIFFERENT,  win::OFN_PATHMUSTEXIST,
-      win::OFN_FILEMUSTEXIST,    win::OFN_CREATEPROMPT,        win::OFN_SHAREAWARE,
-      win::OFN_NOREADONLYRETURN, win::OFN_NOTESTFILECREATE,    win::OFN_NONETWORKBUTTON,
-      win::OFN_NOLONGNAMES,      0 /* the old style is the only one */, win::OFN_NODEREFERENCELINKS,
-      win::OFN_ENABLEINCLUDENOTIFY, win::OFN_ENABLESIZING,     win::OFN_DONTADDTORECENT,
-      win::OFN_FORCESHOWHIDDEN};
-  win::DWORD flags = win::OFN_EXPLORER;
-  for (size_t i = 0; i < std::size(kFlags); ++i)
-    if (options_.Contains(static_cast<TOpenOption>(i))) flags |= kFlags[i];
-  return flags;
+namespace {
+
+// Runs a session dialog owned by the application's window, the program's
+// other windows disabled meanwhile; the active window is active again after.
+template <class Run>
+bool TaskModal(Run run) {
+  const win::HWND active = win::GetActiveWindow();
+  const win::HWND owner = Application ? Application->Handle() : active;
+  const std::vector<win::HWND> disabled = DisableTaskWindows(0);
+  auto restore = [&] {
+    EnableTaskWindows(disabled);
+    if (active && win::IsWindow(active)) win::SetActiveWindow(active);
+  };
+  bool result = false;
+  try {
+    result = run(owner);
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  return result;
 }
 
-bool TOpenDialog::Execute() {
-  // "a|b|c|d" becomes "a\0b\0c\0d\0\0".
+}  // namespace
+
+bool TOpenDialog::Execute() { return Run(false); }
+
+bool TSaveDialog::Execute() { return Run(true); }
+
+bool TOpenDialog::Run(bool save) {
   std::string filter = filter_;
   for (char& c : filter)
     if (c == '|') c = '\0';
   filter.append(2, '\0');
-  std::string file(std::max<size_t>(fileName_.size() + 1, 4096), '\0');
-  file.replace(0, fileName_.size(), fileName_);
-  win::OPENFILENAMEA ofn;
-  win::HWND owner = win::GetActiveWindow();
-  if (!owner && Application) owner = Application->Handle();
-  ofn.hwndOwner = owner;
-  ofn.lpstrFilter = filter_.empty() ? nullptr : filter.c_str();
-  ofn.nFilterIndex = static_cast<win::DWORD>(std::max<Integer>(filterIndex_, 0));
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<win::DWORD>(file.size());
-  ofn.lpstrInitialDir = initialDir_.empty() ? nullptr : initialDir_.c_str();
-  ofn.lpstrTitle = title_.empty() ? nullptr : title_.c_str();
-  ofn.Flags = Flags();
-  ofn.lpstrDefExt = defaultExt_.empty() ? nullptr : defaultExt_.c_str();
-  if (!Run(&ofn)) return false;
-  fileName_ = file.c_str();
-  return true;
+  std::vector<char> file(std::max<size_t>(fileName_.size() + 1, 4096), '\0');
+  std::copy(fileName_.begin(), fileName_.end(), file.begin());
+  win::DWORD flags = 0;
+  static constexpr struct {
+    TOpenOption option;
+    win::DWORD flag;
+  } kFlags[] = {{ofReadOnly, win::OFN_READONLY},          {ofOverwritePrompt, win::OFN_OVERWRITEPROMPT},
+                {ofHideReadOnly, win::OFN_HIDEREADONLY},  {ofNoChangeDir, win::OFN_NOCHANGEDIR},
+                {ofPathMustExist, win::OFN_PATHMUSTEXIST}, {ofFileMustExist, win::OFN_FILEMUSTEXIST},
+                {ofEnableSizing, win::OFN_ENABLESIZING}};
+  for (const auto& f : kFlags)
+    if (options_.Contains(f.option)) flags |= f.flag;
+  return TaskModal([&](win::HWND owner) {
+    win::OPENFILENAMEA ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter_.empty() ? nullptr : filter.c_str();
+    ofn.nFilterIndex = static_cast<win::DWORD>(filterIndex_ > 0 ? filterIndex_ : 1);
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<win::DWORD>(file.size());
+    ofn.lpstrInitialDir = initialDir_.empty() ? nullptr : initialDir_.c_str();
+    ofn.lpstrTitle = title_.empty() ? nullptr : title_.c_str();
+    ofn.Flags = flags;
+    ofn.lpstrDefExt = defaultExt_.empty() ? nullptr : defaultExt_.c_str();
+    if (!(save ? win::GetSaveFileNameA(&ofn) : win::GetOpenFileNameA(&ofn))) return false;
+    fileName_ = file.data();
+    return true;
+  });
 }
 
-bool TOpenDialog::Run(void* ofn) { return win::GetOpenFileNameA(static_cast<win::OPENFILENAMEA*>(ofn)) != 0; }
-bool TSaveDialog::Run(void* ofn) { return win::GetSaveFileNameA(static_cast<win::OPENFILENAMEA*>(ofn)) != 0; }
+bool TColorDialog::Execute() {
+  return TaskModal([&](win::HWND owner) {
+    win::CHOOSECOLORA cc;
+    cc.hwndOwner = owner;
+    cc.rgbResult = static_cast<win::COLORREF>(ColorToRGB(color_));
+    cc.Flags = win::CC_RGBINIT;
+    if (!win::ChooseColorA(&cc)) return false;
+    color_ = static_cast<TColor>(cc.rgbResult);
+    return true;
+  });
+}
 
 namespace {
 
@@ -123,13 +155,19 @@ void DeclareOpenDialog(TMetaClass& meta) {
       .Property("Filter", &T::Filter, &T::SetFilter)
       .Property("FilterIndex", &T::FilterIndex, &T::SetFilterIndex).Default(1)
       .Property("InitialDir", &T::InitialDir, &T::SetInitialDir)
-      .Property("Options", &T::Options, &T::SetOptions).Default(kDefaultOpenOptions)
+      .Property("Options", &T::Options, &T::SetOptions).Default(TOpenOptions{ofHideReadOnly, ofEnableSizing})
       .Property("Title", &T::Title, &T::SetTitle);
+}
+
+void DeclareColorDialog(TMetaClass& meta) {
+  using T = TColorDialog;
+  Publish<T>(meta).Property("Color", &T::Color, &T::SetColor).Default(clBlack).Idents(ColorIdents());
 }
 
 }  // namespace
 
 KB_IMPLEMENT_CLASS(TOpenDialog, DeclareOpenDialog)
 KB_IMPLEMENT_CLASS(TSaveDialog, nullptr)
+KB_IMPLEMENT_CLASS(TColorDialog, DeclareColorDialog)
 
 }  // namespace vcl

@@ -1,5 +1,4 @@
-// The message dialogs: MessageDlg and ShowMessage; the file dialogs
-// TOpenDialog and TSaveDialog.
+// The message dialogs: MessageDlg and ShowMessage.
 //
 // Both show the session's message box, through the application when there
 // is one (its window owns the box; the program's other windows are
@@ -9,14 +8,19 @@
 // The buttons are those a message box can show: OK; OK, Cancel; Yes, No;
 // Yes, No, Cancel; Retry, Cancel; Abort, Retry, Ignore; each with Help or
 // without. Any other set raises EInvalidOperation.
+//
+// The common dialogs TOpenDialog, TSaveDialog and TColorDialog: components
+// whose Execute runs the session's dialog modally (the program's other
+// windows disabled meanwhile) and answers whether the user confirmed it;
+// only then do FileName or Color take the choice.
 #pragma once
 #include <string_view>
 
 #include "vcl/Component.h"
+#include "vcl/Graphics.h"
 #include "vcl/Set.h"
 #include "vcl/TypInfo.h"
 #include "vcl/Types.h"
-#include "win/types.h"
 
 namespace vcl {
 
@@ -59,51 +63,43 @@ template <>
 struct EnumInfo<TOpenOption> {
   static constexpr std::string_view name = "TOpenOption";
   static constexpr std::string_view names[] = {
-      "ofReadOnly",         "ofOverwritePrompt",  "ofHideReadOnly",       "ofNoChangeDir",
-      "ofShowHelp",         "ofNoValidate",       "ofAllowMultiSelect",   "ofExtensionDifferent",
-      "ofPathMustExist",    "ofFileMustExist",    "ofCreatePrompt",       "ofShareAware",
-      "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton",    "ofNoLongNames",
-      "ofOldStyleDialog",   "ofNoDereferenceLinks", "ofEnableIncludeNotify", "ofEnableSizing",
-      "ofDontAddToRecent",  "ofForceShowHidden"};
+      "ofReadOnly",         "ofOverwritePrompt",   "ofHideReadOnly",        "ofNoChangeDir",   "ofShowHelp",
+      "ofNoValidate",       "ofAllowMultiSelect",  "ofExtensionDifferent",  "ofPathMustExist", "ofFileMustExist",
+      "ofCreatePrompt",     "ofShareAware",        "ofNoReadOnlyReturn",    "ofNoTestFileCreate",
+      "ofNoNetworkButton",  "ofNoLongNames",       "ofOldStyleDialog",      "ofNoDereferenceLinks",
+      "ofEnableIncludeNotify", "ofEnableSizing",   "ofDontAddToRecent",     "ofForceShowHidden"};
 };
 
-inline constexpr TOpenOptions kDefaultOpenOptions{ofHideReadOnly, ofEnableSizing};
-
-// The session's open-file dialog (GetOpenFileNameA), owned by the active
-// form. Filter is "description|masks|description|masks...". Execute shows
-// it starting with FileName and returns true, with FileName the chosen
-// file, when the user confirms; false, FileName unchanged, on Cancel.
+// The file-open dialog. Filter is pairs of a description and its masks,
+// all separated by "|" ("Text files (*.txt)|*.txt|Any files (*.*)|*.*").
 class TOpenDialog : public TComponent {
   KB_CLASS(TOpenDialog, TComponent)
 
  public:
-  using TComponent::TComponent;
+  explicit TOpenDialog(TComponent* owner) : TComponent(owner) {}
 
   const String& FileName() const { return fileName_; }
   void SetFileName(const String& value) { fileName_ = value; }
   const String& Filter() const { return filter_; }
   void SetFilter(const String& value) { filter_ = value; }
-  // 1-based; the pair the dialog opens with, and the one the user left chosen.
   Integer FilterIndex() const { return filterIndex_; }
   void SetFilterIndex(Integer value) { filterIndex_ = value; }
-  // Added, without its dot, to a name typed without an extension.
   const String& DefaultExt() const { return defaultExt_; }
   void SetDefaultExt(const String& value) { defaultExt_ = value; }
   const String& InitialDir() const { return initialDir_; }
   void SetInitialDir(const String& value) { initialDir_ = value; }
-  // The caption; empty for the dialog's own ("Open", "Save As").
   const String& Title() const { return title_; }
   void SetTitle(const String& value) { title_ = value; }
   TOpenOptions Options() const { return options_; }
   void SetOptions(TOpenOptions value) { options_ = value; }
 
+  // Shows the dialog with FileName in it; true, with FileName the choice,
+  // when the user confirmed it.
   virtual bool Execute();
 
  protected:
-  // The OFN_ flags of Options.
-  win::DWORD Flags() const;
-  // Runs the session's dialog of this kind on the filled structure.
-  virtual bool Run(void* ofn);
+  // Runs the session's dialog of this kind.
+  bool Run(bool save);
 
  private:
   String fileName_;
@@ -112,18 +108,33 @@ class TOpenDialog : public TComponent {
   String defaultExt_;
   String initialDir_;
   String title_;
-  TOpenOptions options_ = kDefaultOpenOptions;
+  TOpenOptions options_{ofHideReadOnly, ofEnableSizing};
 };
 
-// The same with the session's save-file dialog (GetSaveFileNameA).
+// The file-save dialog: as the open dialog, with the save dialog's checks.
 class TSaveDialog : public TOpenDialog {
   KB_CLASS(TSaveDialog, TOpenDialog)
 
  public:
-  using TOpenDialog::TOpenDialog;
+  explicit TSaveDialog(TComponent* owner) : TOpenDialog(owner) {}
 
- protected:
-  bool Run(void* ofn) override;
+  bool Execute() override;
+};
+
+// The colour dialog: it starts at Color; on OK Color is the colour chosen.
+class TColorDialog : public TComponent {
+  KB_CLASS(TColorDialog, TComponent)
+
+ public:
+  explicit TColorDialog(TComponent* owner) : TComponent(owner) {}
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor value) { color_ = value; }
+
+  bool Execute();
+
+ private:
+  TColor color_ = clBlack;
 };
 
 }  // namespace vcl

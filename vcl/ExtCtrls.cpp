@@ -6,6 +6,7 @@
 #include "win/gdi.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/scopeexit.h"
 #include "win/syscolor.h"
 
 namespace vcl {
@@ -39,14 +40,8 @@ void TPanel::SetText(const String& value) {
   Invalidate();
 }
 
-void TPanel::SetBorderStyle(TFormBorderStyle value) {
-  borderStyle_ = value == bsNone ? bsNone : bsSingle;
-  Realign();
-  Invalidate();
-}
-
 Integer TPanel::Inset() const {
-  return (borderStyle_ == bsSingle ? 2 : 0) + (bevelOuter_ != bvNone ? 1 : 0) + (bevelInner_ != bvNone ? 1 : 0) + borderWidth_;
+  return (bevelOuter_ != bvNone ? 1 : 0) + (bevelInner_ != bvNone ? 1 : 0) + borderWidth_ + (borderStyle_ == bsSingle ? 2 : 0);
 }
 
 void TPanel::AlignControls(TRect& rect) {
@@ -55,17 +50,23 @@ void TPanel::AlignControls(TRect& rect) {
   TWinControl::AlignControls(rect);
 }
 
+void TPanel::SetBorderStyle(TFormBorderStyle value) {
+  borderStyle_ = value == bsSingle ? bsSingle : bsNone;
+  Realign();
+  Invalidate();
+}
+
 void TPanel::Paint() {
   TRect r{0, 0, Width(), Height()};
-  if (borderStyle_ == bsSingle) {
-    PaintEdge(r, false, true);
-    r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
-  }
   auto bevel = [&](TPanelBevel b) {
     if (b == bvNone) return;
     if (b != bvSpace) PaintEdge(r, b == bvRaised, false);
     r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
   };
+  if (borderStyle_ == bsSingle) {
+    PaintEdge(r, false, true);
+    r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+  }
   bevel(bevelOuter_);
   bevel(bevelInner_);
   if (!Caption().empty())
@@ -90,20 +91,13 @@ void TPaintBox::Paint() {
   }
   const win::HGDIOBJ old = win::SelectObject(mem, picture);
   win::BitBlt(mem, 0, 0, Width(), Height(), pc.dc, pc.origin.x, pc.origin.y, win::SRCCOPY);
-  struct Done {
-    TPaintBox* box;
-    win::HDC mem;
-    win::HBITMAP picture;
-    win::HGDIOBJ old;
-    PaintCanvas pc;
-    ~Done() {
-      box->canvas_->SetHandle(0);
-      win::BitBlt(pc.dc, pc.origin.x, pc.origin.y, box->Width(), box->Height(), mem, 0, 0, win::SRCCOPY);
-      win::SelectObject(mem, old);
-      win::DeleteObject(picture);
-      win::DeleteDC(mem);
-    }
-  } done{this, mem, picture, old, pc};
+  const win::ScopeExit done([this, mem, picture, old, pc] {
+    canvas_->SetHandle(0);
+    win::BitBlt(pc.dc, pc.origin.x, pc.origin.y, Width(), Height(), mem, 0, 0, win::SRCCOPY);
+    win::SelectObject(mem, old);
+    win::DeleteObject(picture);
+    win::DeleteDC(mem);
+  });
   canvas_->SetHandle(mem);
   canvas_->SetPenPos({0, 0});
   onPaint_(this);
@@ -310,6 +304,7 @@ void DeclareRadioGroup(TMetaClass& meta) {
       .Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true);
   Messages<T>(meta).On(win::WM_LBUTTONDOWN, &T::WMLButtonDownItem);
 }
+
 
 void DeclareSplitter(TMetaClass& meta) {
   using T = TSplitter;

@@ -69,11 +69,10 @@ class TPanel : public TWinControl {
   void SetBevelInner(TPanelBevel value);
   Integer BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(Integer value);
-  // bsSingle draws a sunken two-pixel frame outside the bevels; any other
-  // value but bsNone counts as bsSingle.
+  void SetText(const String& value) override;
+  // bsSingle: a sunken edge around the bevels; bsNone (the default): none.
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TFormBorderStyle value);
-  void SetText(const String& value) override;
 
  protected:
   void AlignControls(TRect& rect) override;
@@ -86,7 +85,7 @@ class TPanel : public TWinControl {
   TPanelBevel bevelOuter_ = bvRaised;
   TPanelBevel bevelInner_ = bvNone;
   Integer borderWidth_ = 0;
-  TFormBorderStyle borderStyle_ = bsNone;
+  TFormBorderStyle borderStyle_ = bsNone;  // bsSingle: a sunken edge outside the bevels
 };
 
 // While OnPaint runs, Canvas draws in the paint box's own coordinates on a

@@ -104,7 +104,7 @@ class ClipHistDemo : public kbtest::AppTest {
   }
   // The file dialog in the foreground gets a name typed and OK.
   static void TypeFileName(const std::string& name) {
-    driver::Then([name] { win::SetWindowTextA(win::GetDlgItem(win::GetForegroundWindow(), win::kFileNameId), name.c_str()); });
+    driver::Then([name] { win::SetWindowTextA(win::GetDlgItem(win::GetForegroundWindow(), win::kFileNameEditId), name.c_str()); });
     driver::ThenClick(win::IDOK);
   }
   std::string HistoryFile() const { return work_ + "/demo.his"; }

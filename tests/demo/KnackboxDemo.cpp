@@ -11,10 +11,14 @@
 #include "SessionTest.h"
 #include "demo/CHMain.h"
 #include "demo/FMMain.h"
+#include "demo/DSMain.h"
+#include "demo/FRMSMain.h"
 #include "demo/FSMain.h"
+#include "demo/FVMain.h"
 #include "demo/HKMain.h"
 #include "demo/WEMain.h"
 #include "demo/WIMain.h"
+#include "demo/WSDMain.h"
 #include "demo/KnackboxMain.h"
 #include "demo/SMMain.h"
 #include "vcl/Application.h"
@@ -224,11 +228,17 @@ TEST_F(DemoProgram, TheFormsAreMadeInOrderHiddenAndEachButtonShowsItsOwn) {
     done.push_back("start-up");
     // The launcher first, then the demo forms in the order of its buttons.
     const std::vector<vcl::TCustomForm*> order = {frmKnackboxDemo, frmHotKeysMain,  frmSysMouseMain, frmFSearchMain,
-                                                  frmWinInfoMain,  frmFoldMonMain,  frmClipHistMain, frmWinEventMain};
-    const int count = static_cast<int>(order.size());
-    ASSERT_EQ(vcl::Screen->FormCount(), count);
-    for (int i = 0; i < count; ++i) EXPECT_EQ(vcl::Screen->Forms(i), order[static_cast<size_t>(i)]) << i;
-    for (int i = 1; i < count; ++i) EXPECT_FALSE(order[static_cast<size_t>(i)]->Visible()) << i;
+                                                  frmFileVerMain,  frmWinInfoMain,  frmFoldMonMain,  frmClipHistMain,
+                                                  frmFormSaveMain, frmDeskSetsMain, frmShutdownMain, frmWinEventMain};
+    const int forms = static_cast<int>(order.size());
+    // The desktop settings component's hidden host form is a form of the program too.
+    std::vector<vcl::TCustomForm*> made;
+    for (int i = 0; i < vcl::Screen->FormCount(); ++i)
+      if (vcl::Screen->Forms(i)->Owner() == vcl::Application) made.push_back(vcl::Screen->Forms(i));
+    EXPECT_EQ(made, order);
+    for (int i = 1; i < forms; ++i) EXPECT_FALSE(order[static_cast<size_t>(i)]->Visible()) << i;
+    for (int i = 0; i < vcl::Screen->FormCount(); ++i)
+      EXPECT_EQ(vcl::Screen->Forms(i)->Visible(), vcl::Screen->Forms(i) == frmKnackboxDemo) << vcl::Screen->Forms(i)->Name();
     // The WinEvent demo's hook is live although its form never showed.
     EXPECT_TRUE(frmWinEventMain->cmpWinEvent->Active());
     EXPECT_EQ(driver::WinEventHooks().size(), 1u);
@@ -259,7 +269,6 @@ TEST_F(DemoProgram, TheFormsAreMadeInOrderHiddenAndEachButtonShowsItsOwn) {
     done.push_back("again");
     EXPECT_EQ(win::GetForegroundWindow(), frmFSearchMain->Handle());
     EXPECT_TRUE(Above(frmFSearchMain->Handle(), frmWinEventMain->Handle()));
-    EXPECT_EQ(vcl::Screen->FormCount(), 8);
     // Closing a demo form only hides it.
     win::PostMessageA(frmWinEventMain->Handle(), win::WM_CLOSE, 0, 0);
   });
