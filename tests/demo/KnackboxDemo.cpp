@@ -306,3 +306,44 @@ TEST_F(DemoProgram, TheLastButtonOpensTheHomePage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DemoProgram, TheSystemMouseFolderMonitorAndClipboardHistoryButtonsShowTheirForms) {
+  struct Step {
+    vcl::TSpeedButton* TfrmKnackboxDemo::*button;
+    vcl::TCustomForm** form;
+  };
+  const Step steps[] = {{&TfrmKnackboxDemo::sbtSysMouse, reinterpret_cast<vcl::TCustomForm**>(&frmSysMouseMain)},
+                        {&TfrmKnackboxDemo::sbtFoldMon, reinterpret_cast<vcl::TCustomForm**>(&frmFoldMonMain)},
+                        {&TfrmKnackboxDemo::sbtClipHist, reinterpret_cast<vcl::TCustomForm**>(&frmClipHistMain)}};
+  std::vector<std::string> shown;
+  for (const Step& s : steps) {
+    driver::Then([&shown, s] {
+      EXPECT_FALSE((*s.form)->Visible());
+      win::SetForegroundWindow(frmKnackboxDemo->Handle());
+      ClickControl(frmKnackboxDemo->*s.button);
+    });
+    driver::Then([&shown, s] {
+      EXPECT_TRUE((*s.form)->Visible());
+      EXPECT_EQ(win::GetForegroundWindow(), (*s.form)->Handle());
+      shown.push_back((*s.form)->Caption());
+    });
+  }
+  // A second click on the first one's button brings that form to the front again.
+  driver::Then([&] {
+    win::SetForegroundWindow(frmKnackboxDemo->Handle());
+    ClickControl(frmKnackboxDemo->sbtSysMouse);
+  });
+  driver::Then([&] {
+    EXPECT_EQ(win::GetForegroundWindow(), frmSysMouseMain->Handle());
+    EXPECT_TRUE(Above(frmSysMouseMain->Handle(), frmClipHistMain->Handle()));
+    win::PostMessageA(frmKnackboxDemo->Handle(), win::WM_CLOSE, 0, 0);
+  });
+  KnackboxDemo();
+  EXPECT_EQ(driver::ScriptLeft(), 0u);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Quillon System Mouse Demo", "Quillon Folder Monitor Demo",
+                                             "Quillon Clip History Demo"}));
+}
+
+}  // namespace
