@@ -127,19 +127,10 @@ class TCustomFormSaver : public vcl::TComponent {
   void SaveComponent(vcl::TStream* stream, vcl::TComponent* component, vcl::TComponent* root);
   vcl::TComponent* LoadComponent(vcl::TStream* stream, vcl::TComponent* component, vcl::TComponent* root);
 
-  // Notes, for one whole-form operation, the form the saver is out of.
-  struct Home {
-    Home(TCustomFormSaver* saver, vcl::TComponent* form) : saver_(saver) { saver_->home_ = form; }
-    ~Home() { saver_->home_ = nullptr; }
-    Home(const Home&) = delete;
-    Home& operator=(const Home&) = delete;
-    TCustomFormSaver* saver_;
-  };
-
   bool FAutoClear = false;            // LoadFromDFM first frees the form's other components
   TDataFormat FDataFormat = dfText;   // written and expected by every operation
   vcl::TReaderError FOnReadError;     // offered each error the reader reports
-  vcl::TComponent* home_ = nullptr;   // during a whole-form operation: the form the saver is out of
+  vcl::TComponent* FHome = nullptr;   // during a whole-form operation: the form the saver is out of
 
   friend class TFormReader;
 };

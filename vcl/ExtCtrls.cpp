@@ -6,6 +6,7 @@
 #include "win/gdi.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/scopeexit.h"
 #include "win/syscolor.h"
 
 namespace vcl {
@@ -90,20 +91,13 @@ void TPaintBox::Paint() {
   }
   const win::HGDIOBJ old = win::SelectObject(mem, picture);
   win::BitBlt(mem, 0, 0, Width(), Height(), pc.dc, pc.origin.x, pc.origin.y, win::SRCCOPY);
-  struct Done {
-    TPaintBox* box;
-    win::HDC mem;
-    win::HBITMAP picture;
-    win::HGDIOBJ old;
-    PaintCanvas pc;
-    ~Done() {
-      box->canvas_->SetHandle(0);
-      win::BitBlt(pc.dc, pc.origin.x, pc.origin.y, box->Width(), box->Height(), mem, 0, 0, win::SRCCOPY);
-      win::SelectObject(mem, old);
-      win::DeleteObject(picture);
-      win::DeleteDC(mem);
-    }
-  } done{this, mem, picture, old, pc};
+  const win::ScopeExit done([this, mem, picture, old, pc] {
+    canvas_->SetHandle(0);
+    win::BitBlt(pc.dc, pc.origin.x, pc.origin.y, Width(), Height(), mem, 0, 0, win::SRCCOPY);
+    win::SelectObject(mem, old);
+    win::DeleteObject(picture);
+    win::DeleteDC(mem);
+  });
   canvas_->SetHandle(mem);
   canvas_->SetPenPos({0, 0});
   onPaint_(this);

@@ -7,6 +7,7 @@
 #include "vcl/List.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/scopeexit.h"
 #include "win/syscolor.h"
 #include "win/types.h"
 
@@ -578,10 +579,7 @@ void TCheckBox::SetState(TCheckBoxState value) {
   Invalidate();
   if (ComponentState().Contains(csLoading)) return;
   changing_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{changing_};
+  const win::ScopeExit reset([this] { changing_ = false; });
   TWinControl::Click();
 }
 
@@ -623,10 +621,7 @@ void TRadioButton::SetChecked(bool value) {
     for (Integer i = 0; i < p->ControlCount(); ++i)
       if (auto* other = Cast<TRadioButton>(p->Controls(i)); other && other != this) other->SetChecked(false);
   changing_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{changing_};
+  const win::ScopeExit reset([this] { changing_ = false; });
   TWinControl::Click();
 }
 

@@ -32,26 +32,14 @@ std::string ClassOf(win::HWND h) {
   return buf;
 }
 
-class ComCtrls : public kbtest::AppTest {
+class ComCtrls : public kbtest::FormTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    form = New<TForm>(Application, CreateNew);
-    form->SetBounds(100, 100, 400, 300);
-  }
-  template <class T>
-  T* Place(Integer left, Integer top, Integer width, Integer height) {
-    auto* c = new T(form);
-    c->SetParent(form);
-    c->SetBounds(left, top, width, height);
-    return c;
-  }
+  ComCtrls() : FormTest(400, 300) {}
   void ClickAt(TControl* c, Integer x, Integer y) {
     const TPoint p = c->ClientToScreen({x, y});
     driver::Click(p.X, p.Y);
     driver::ProcessMessages();
   }
-  TForm* form = nullptr;
 };
 
 TEST_F(ComCtrls, TheListViewTellsEveryChangeOfARowAndItsSelection) {
