@@ -30,6 +30,7 @@
 
 #include "components/FSearch.h"
 #include "win/codepage.h"
+#include "win/driver_files.h"
 #include "win/session.h"
 
 extern char** environ;
@@ -81,8 +82,10 @@ void BuildTree(const std::string& root) {
 
 // One run of the component over root; with a list file, writes each entry
 // there as find's "%y %s %P" would.
-int Scan(const std::string& root, const char* list) {
+int Scan(const std::string& root, const char* list, int workers) {
   win::session::Start({});
+  if (workers >= 0) win::driver::SetReadAhead(static_cast<unsigned>(workers), 16);
+  if (list && !*list) list = nullptr;
   std::FILE* out = list ? std::fopen(list, "w") : nullptr;
   const std::u16string prefix = win::Utf8ToWide(root) + u"\\";
   long entries = 0;
@@ -147,7 +150,8 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::strcmp(argv[1], "--scan") == 0) return Scan(argv[2], argc >= 4 ? argv[3] : nullptr);
+  if (argc >= 3 && std::strcmp(argv[1], "--scan") == 0)
+    return Scan(argv[2], argc >= 4 ? argv[3] : nullptr, argc >= 5 ? std::atoi(argv[4]) : -1);
   int runs = 5;
   bool keep = false;
   for (int i = 1; i < argc; ++i) {
