@@ -22,6 +22,8 @@ int LiveFindHandles();
 // Reading ahead of a walk (see win/listing.h): workers threads (0: none),
 // started once the walk asked for startAfter listings.
 void SetReadAhead(unsigned workers, unsigned startAfter);
+// Returns once the read-ahead workers have read all they may before the walk moves on.
+void SettleReadAhead();
 // The read-ahead workers running now.
 int ReadAheadWorkers();
 

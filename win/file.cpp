@@ -248,6 +248,8 @@ int LiveFindHandles() { return static_cast<int>(session::Get<FileState>().finds.
 
 void SetReadAhead(unsigned workers, unsigned startAfter) { listing::SetReadAhead(workers, startAfter); }
 
+void SettleReadAhead() { listing::SettleReadAhead(); }
+
 int ReadAheadWorkers() { return static_cast<int>(listing::ReadAheadWorkers()); }
 
 }  // namespace driver

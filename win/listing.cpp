@@ -225,7 +225,6 @@ struct AheadItem {
   AheadState state = AheadState::queued;
   bool counted = false;       // holds a place in the window of listings read ahead
   bool childrenQueued = false;  // its subfolders are queued
-  bool dirty = false;         // its watch saw a change while it was read
 };
 
 // A folder to read: where it is and what its parent's listing said of it.
@@ -271,12 +270,12 @@ struct KeptListings : session::Service {
   std::map<Place, AheadTask> queue;           // folders to read, in the walk's order
   std::map<FileId, AheadItem> items;          // every folder of the round
   std::map<Place, FileId> ready;              // read ahead, counted, not yet walked
-  std::unordered_map<int, FileId> reading;    // the watches of reads in progress
   Place position;                             // the furthest place the walk listed
   size_t window = 0;                          // counted listings: being read, or ready
   std::atomic<int> parents{0};                // descriptors held by queued folders
   unsigned idle = 0;                          // workers waiting for work
   bool waiting = false;                       // the walk waits for a read
+  unsigned inFlight = 0;                      // reads in progress
   std::vector<int> unwatch;                   // watches to remove, outside the lock
   std::uint64_t strays = 0;                   // events drained of watches neither kept nor being read
 
@@ -294,10 +293,10 @@ void Drop(KeptListings& k, int wd, bool removeWatch) {
   if (removeWatch) k.unwatch.push_back(wd);
 }
 
-// Forgets every kept listing whose folder changed since, and marks the
-// reads in progress that saw a change.
+// Forgets every kept listing whose folder changed since, and counts the
+// events of watches it does not know (a read in progress may own them).
 void Drain(KeptListings& k) {
-  if (k.kept.empty() && k.reading.empty()) return;
+  if (k.kept.empty() && !k.round) return;
   alignas(inotify_event) char buf[16384];
   for (;;) {
     const ssize_t n = read(k.notify, buf, sizeof buf);
@@ -306,11 +305,9 @@ void Drain(KeptListings& k) {
       const auto* ev = reinterpret_cast<const inotify_event*>(buf + i);
       if (ev->mask & IN_Q_OVERFLOW) {
         while (!k.kept.empty()) Drop(k, k.kept.begin()->first, true);
-        for (const auto& [wd, id] : k.reading) k.items.at(id).dirty = true;
         ++k.strays;
       } else {
-        if (const auto r = k.reading.find(ev->wd); r != k.reading.end()) k.items.at(r->second).dirty = true;
-        else if (!k.kept.count(ev->wd)) ++k.strays;
+        if (!(ev->mask & IN_IGNORED) && !k.kept.count(ev->wd)) ++k.strays;
         Drop(k, ev->wd, !(ev->mask & IN_IGNORED));
       }
       i += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
@@ -647,7 +644,6 @@ void StopRound(KeptListings& k, std::unique_lock<std::mutex>& hold) {
   k.queue.clear();
   k.items.clear();
   k.ready.clear();
-  k.reading.clear();
   k.position.clear();
   k.window = 0;
   k.listed = 0;
@@ -669,58 +665,47 @@ void Work(KeptListings* kp) {
     item.state = AheadState::reading;
     item.counted = true;
     ++k.window;
+    ++k.inFlight;
+    const bool known = k.watchOf.count(task.id) != 0;  // kept already: nothing to read
+    // An event drained while the folder is read, of a watch not known as
+    // kept, may be this read's own: then the read is not kept.
+    const std::uint64_t strays = k.strays;
+    const int notify = Notifier(k);
+    std::vector<int> gone;
+    gone.swap(k.unwatch);
     hold.unlock();
 
+    for (const int w : gone) inotify_rm_watch(notify, w);
     int err = 0;
     Descriptor fd = OpenChecked(task.parent->get(), task.hostName, &task.id, true, err);
     struct statx self {};
     const bool opened = fd && statx(fd.get(), "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, kStatxMask, &self) == 0;
-    hold.lock();
-    std::shared_ptr<Entries> entries;
+    std::shared_ptr<Entries> read;
     int wd = -1;
-    if (opened && !k.stopping) {
-      if (const auto w = k.watchOf.find(task.id); w != k.watchOf.end()) {
-        entries = k.kept.at(w->second).entries;  // kept already: nothing to read
-      } else if (Notifier(k) >= 0) {
-        // The watch is set outside the lock; an event drained before the
-        // read is known as ours makes it dirty (strays moved on).
-        const std::uint64_t strays = k.strays;
-        const int notify = k.notify;
-        hold.unlock();
-        wd = inotify_add_watch(notify, ProcPath(fd.get(), "").c_str(), kWatchEvents);
-        hold.lock();
-        if (wd >= 0) {
-          if (k.strays != strays) item.dirty = true;
-          k.reading.emplace(wd, task.id);
-          hold.unlock();
-          const Override own = task.storeRead ? task.store : ReadOverrideAt(fd.get(), "");
-          auto read = std::make_shared<Entries>();
-          Entry dotdot = Dot(u"..");
-          if (!item.dirty && ReadEntries(fd.get(), own, nullptr, nullptr, false, &k.stopNow, *read, err) &&
-              ReadSelf(task.parent->get(), dotdot)) {
-            read->insert(read->begin(), {DotEntry(self, own), std::move(dotdot)});
-            entries = std::move(read);
-          }
-          hold.lock();
-          k.reading.erase(wd);
-          if (!entries || item.dirty || k.stopping || k.kept.count(wd)) {
-            if (!k.kept.count(wd)) k.unwatch.push_back(wd);
-            entries = nullptr;
-          } else {
-            Keep(k, wd, task.id, entries);
-          }
-        }
+    if (opened && !known && notify >= 0 && (wd = inotify_add_watch(notify, ProcPath(fd.get(), "").c_str(), kWatchEvents)) >= 0) {
+      const Override own = task.storeRead ? task.store : ReadOverrideAt(fd.get(), "");
+      auto entries = std::make_shared<Entries>();
+      Entry dotdot = Dot(u"..");
+      if (ReadEntries(fd.get(), own, nullptr, nullptr, false, &k.stopNow, *entries, err) &&
+          ReadSelf(task.parent->get(), dotdot)) {
+        entries->insert(entries->begin(), {DotEntry(self, own), std::move(dotdot)});
+        read = std::move(entries);
       }
     }
-    if (!k.unwatch.empty()) {
-      std::vector<int> gone;
-      gone.swap(k.unwatch);
-      const int notify = k.notify;
-      hold.unlock();
-      for (const int w : gone) inotify_rm_watch(notify, w);
-      hold.lock();
-    }
+
+    hold.lock();
+    --k.inFlight;
     task.parent.reset();
+    std::shared_ptr<Entries> entries;
+    if (opened && !k.stopping) {
+      if (const auto w = k.watchOf.find(task.id); w != k.watchOf.end()) {
+        entries = k.kept.at(w->second).entries;
+      } else if (read && k.strays == strays && !k.kept.count(wd)) {
+        Keep(k, wd, task.id, read);
+        entries = std::move(read);
+      }
+    }
+    if (wd >= 0 && !entries && !k.kept.count(wd)) k.unwatch.push_back(wd);
     if (entries) {
       item.state = AheadState::ready;
       if (place < k.position) Uncount(k, item);
@@ -732,6 +717,11 @@ void Work(KeptListings* kp) {
     }
     if (k.waiting) k.settled.notify_all();
   }
+}
+
+// Whether the workers have nothing more to do until the walk moves on.
+bool Settled(const KeptListings& k) {
+  return k.workers.empty() || (k.inFlight == 0 && (k.queue.empty() || k.window >= kWindow));
 }
 
 }  // namespace
@@ -825,6 +815,16 @@ bool WriteOverride(const std::string& hostPath, const Override& o) {
 
 namespace {
 
+// Takes the lock, trying a while before sleeping: the workers hold it only
+// briefly, and the walk should not wait for the host to wake it.
+void LockSoon(std::unique_lock<std::mutex>& hold) {
+  for (int i = 0; i < 64; ++i) {
+    if (hold.try_lock()) return;
+    __builtin_ia32_pause();
+  }
+  hold.lock();
+}
+
 std::shared_ptr<const Entries> ListLocked(KeptListings& k, std::unique_lock<std::mutex>& hold, int folder, int parent,
                                           const FileId* parentId, std::u16string_view name, Filter filter,
                                           const void* context, FileId* idOut) {
@@ -835,7 +835,7 @@ std::shared_ptr<const Entries> ListLocked(KeptListings& k, std::unique_lock<std:
   }
   const FileId id = IdOf(self);
   if (idOut) *idOut = id;
-  hold.lock();
+  LockSoon(hold);
   Drain(k);
   if (Arrive(k, hold, id) && session::Fails("NtQueryDirectoryFile")) {
     // Read ahead, but the walk's own read is what the driver fails.
@@ -933,6 +933,14 @@ void SetReadAhead(unsigned workers, unsigned startAfter) {
   StopRound(k, hold);
   k.workersWanted = std::min(workers, MaxWorkers());
   k.startAfter = startAfter;
+}
+
+void SettleReadAhead() {
+  KeptListings& k = session::Get<KeptListings>();
+  std::unique_lock<std::mutex> hold(k.lock);
+  k.waiting = true;
+  k.settled.wait(hold, [&] { return Settled(k); });
+  k.waiting = false;
 }
 
 unsigned ReadAheadWorkers() {

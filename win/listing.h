@@ -155,6 +155,8 @@ void SetReadAhead(unsigned workers, unsigned startAfter);
 // Ends reading ahead until the next listing: every worker is gone when it
 // returns. Called when the last open search ends.
 void StopReadAhead();
+// Returns once the workers have read all they may until the walk moves on.
+void SettleReadAhead();
 // The workers running now.
 unsigned ReadAheadWorkers();
 
