@@ -6,6 +6,7 @@
 #include "vcl/FormConvert.h"
 #include "vcl/SafeSave.h"
 #include "vcl/Writer.h"
+#include "win/scopeexit.h"
 
 namespace kb {
 
@@ -30,19 +31,19 @@ void DeclareFormSaver(vcl::TMetaClass& meta) {
 // meanwhile have taken its name, the saver comes back under a free one.
 class OutOfForm {
  public:
-  OutOfForm(TCustomFormSaver* saver, TComponent* form) : saver_(saver), form_(form) { form_->RemoveComponent(saver_); }
+  OutOfForm(TCustomFormSaver* saver, TComponent* form) : FSaver(saver), FForm(form) { FForm->RemoveComponent(FSaver); }
   ~OutOfForm() {
     try {
-      form_->InsertComponent(saver_);
+      FForm->InsertComponent(FSaver);
       return;
     } catch (const vcl::Exception&) {
     }
-    const String base = saver_->ClassName().substr(1);
+    const String base = FSaver->ClassName().substr(1);
     String name;
-    for (int i = 1; name.empty() || form_->FindComponent(name); ++i) name = base + std::to_string(i);
+    for (int i = 1; name.empty() || FForm->FindComponent(name); ++i) name = base + std::to_string(i);
     try {
-      saver_->SetName(name);
-      form_->InsertComponent(saver_);
+      FSaver->SetName(name);
+      FForm->InsertComponent(FSaver);
     } catch (...) {
       // Nothing is left to try; a destructor must not throw.
     }
@@ -51,8 +52,8 @@ class OutOfForm {
   OutOfForm& operator=(const OutOfForm&) = delete;
 
  private:
-  TCustomFormSaver* saver_;
-  TComponent* form_;
+  TCustomFormSaver* FSaver;
+  TComponent* FForm;
 };
 
 // Back to the start of a stream just written, for the next step to read.
@@ -81,7 +82,7 @@ void TFormReader::SetName(TComponent* component, String& name) {
   if (owner->FindComponent(name) == component) return;
   // The saver is out of its form while the form is read: its name stays its own.
   const auto taken = [&](const String& n) {
-    return owner->FindComponent(n) || (owner == FFormSaver->home_ && vcl::detail::SameName(n, FFormSaver->Name()));
+    return owner->FindComponent(n) || (owner == FFormSaver->FHome && vcl::detail::SameName(n, FFormSaver->Name()));
   };
   String candidate = name;
   for (int counter = 2; taken(candidate); ++counter) candidate = component->ClassName().substr(1) + std::to_string(counter);
@@ -147,7 +148,8 @@ void TCustomFormSaver::LoadFromDFM(const String& fileName) {
   RegisterTypes();
   TComponent* root = Owner();
   if (!root) return;
-  if (FAutoClear) ClearForm();
+  // The file is opened and converted whole before anything is cleared: a
+  // file that is missing or does not parse leaves the form as it was.
   TMemoryStream image;
   {
     vcl::TFileStream file(fileName, vcl::fmOpenRead | vcl::fmShareDenyWrite);
@@ -160,6 +162,7 @@ void TCustomFormSaver::LoadFromDFM(const String& fileName) {
       vcl::ObjectTextToBinary(&text, &image);
     }
   }
+  if (FAutoClear) ClearForm();
   Rewind(image);
   // The form's own name must not count as taken when the reader names it
   // after the file; should the reading end before it does, the form gets
@@ -167,7 +170,8 @@ void TCustomFormSaver::LoadFromDFM(const String& fileName) {
   const String oldName = root->Name();
   root->SetName("");
   try {
-    Home home(this, root);
+    FHome = root;
+    const win::ScopeExit home([this] { FHome = nullptr; });
     OutOfForm out(this, root);
     TFormReader reader(&image, this);
     reader.ReadRootComponent(root);
@@ -208,10 +212,7 @@ TComponent* TCustomFormSaver::LoadComponent(TStream* stream, TComponent* compone
   Rewind(image);
   TFormReader reader(&image, this);
   reader.BeginReferences();
-  struct End {
-    TFormReader& r;
-    ~End() { r.EndReferences(); }
-  } end{reader};
+  const win::ScopeExit end([&reader] { reader.EndReferences(); });
   reader.SetRoot(root);
   reader.ReadSignature();
   TComponent* result = reader.ReadComponent(component);
@@ -258,7 +259,8 @@ void TCustomFormSaver::SaveToStream(TStream* stream) {
 void TCustomFormSaver::LoadFromStream(TStream* stream) {
   TComponent* form = Owner();
   if (!form) return;
-  Home home(this, form);
+  FHome = form;
+  const win::ScopeExit home([this] { FHome = nullptr; });
   OutOfForm out(this, form);
   LoadComponent(stream, form, form);
 }
@@ -276,7 +278,8 @@ void TCustomFormSaver::LoadFromFile(const String& fileName) {
   TComponent* form = Owner();
   if (!form) return;
   vcl::TFileStream file(fileName, vcl::fmOpenRead | vcl::fmShareDenyWrite);
-  Home home(this, form);
+  FHome = form;
+  const win::ScopeExit home([this] { FHome = nullptr; });
   OutOfForm out(this, form);
   LoadComponent(&file, form, form);
 }

@@ -95,10 +95,11 @@ class TCustomFormSaver : public vcl::TComponent {
   // SaveToStream for dfText and resource-wrapped for dfBinary. The form is
   // left without an active control. Nothing without an owner.
   void SaveToDFM(const String& fileName);
-  // RegisterTypes; then, with an owner: ClearForm when AutoClear (before the
-  // file is opened), the form read from the file written by SaveToDFM, its
-  // name taken from the file (made unique among the forms), the form
-  // repainted.
+  // RegisterTypes; then, with an owner: the file written by SaveToDFM
+  // opened and converted (a file that cannot be opened or converted raises
+  // with the form untouched), ClearForm when AutoClear, the form read from
+  // it, its name taken from the file (made unique among the forms), the
+  // form repainted.
   void LoadFromDFM(const String& fileName);
 
   // The whole owner form, without the saver, through the component
@@ -126,19 +127,10 @@ class TCustomFormSaver : public vcl::TComponent {
   void SaveComponent(vcl::TStream* stream, vcl::TComponent* component, vcl::TComponent* root);
   vcl::TComponent* LoadComponent(vcl::TStream* stream, vcl::TComponent* component, vcl::TComponent* root);
 
-  // Notes, for one whole-form operation, the form the saver is out of.
-  struct Home {
-    Home(TCustomFormSaver* saver, vcl::TComponent* form) : saver_(saver) { saver_->home_ = form; }
-    ~Home() { saver_->home_ = nullptr; }
-    Home(const Home&) = delete;
-    Home& operator=(const Home&) = delete;
-    TCustomFormSaver* saver_;
-  };
-
   bool FAutoClear = false;            // LoadFromDFM first frees the form's other components
   TDataFormat FDataFormat = dfText;   // written and expected by every operation
   vcl::TReaderError FOnReadError;     // offered each error the reader reports
-  vcl::TComponent* home_ = nullptr;   // during a whole-form operation: the form the saver is out of
+  vcl::TComponent* FHome = nullptr;   // during a whole-form operation: the form the saver is out of
 
   friend class TFormReader;
 };

@@ -9,6 +9,7 @@
 #include "win/window.h"
 #include "win/winclass.h"
 #include "win/winevent.h"
+#include "win/scopeexit.h"
 
 namespace kb {
 
@@ -151,10 +152,7 @@ void WinEventCallback(HWINEVENTHOOK hook, DWORD event, HWND window, LONG objectI
   // Instances listed meanwhile are not called: the end is taken now.
   Walk walk{0, gActive->Count(), gWalks};
   gWalks = &walk;
-  struct Pop {
-    Walk& w;
-    ~Pop() { gWalks = w.outer; }
-  } pop{walk};
+  const win::ScopeExit pop([&walk] { gWalks = walk.outer; });
   while (walk.next < walk.end) {
     auto* e = static_cast<TCustomWinEvent*>(gActive->Items(walk.next++));
     if (e->FHook == hook) e->HookProc(event, window, objectId, childId, threadId, eventTime);

@@ -7,6 +7,7 @@
 #include "win/message.h"
 #include "win/window.h"
 #include "win/winpos.h"
+#include "win/scopeexit.h"
 
 namespace kb {
 
@@ -243,10 +244,7 @@ void TCustomWindowInformation::Refresh() {
     FRefreshAgain = true;
     return;
   }
-  struct Walk {
-    TCustomWindowInformation* self;
-    ~Walk() { self->FRefreshing = self->FRefreshAgain = false; }
-  } walk{this};
+  const win::ScopeExit done([this] { FRefreshing = FRefreshAgain = false; });
   FRefreshing = true;
   // A walk goes on while no handler asked for a fresh one.
   const WNDENUMPROC child = [this](HWND h, LPARAM) -> BOOL {

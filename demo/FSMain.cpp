@@ -8,6 +8,7 @@
 #include "vcl/TypInfo.h"
 #include "win/codepage.h"
 #include "win/message.h"
+#include "win/scopeexit.h"
 #include "win/shell.h"
 
 namespace kbdemo {
@@ -30,14 +31,10 @@ void TfrmFSearchMain::SearchClick(TObject*) {
   FSearching = true;
   TListItems* rows = lsvResults->Items();
   rows->BeginUpdate();
-  struct End {
-    TListItems* rows;
-    bool& searching;
-    ~End() {
-      rows->EndUpdate();
-      searching = false;
-    }
-  } end{rows, FSearching};
+  const win::ScopeExit end([this, rows] {
+    rows->EndUpdate();
+    FSearching = false;
+  });
   rows->Clear();
   cmpFileSearch->SetSearchPath(Widen(edtSearchPath->Text()));
   cmpFileSearch->SetFolderMask(Widen(edtFolderMask->Text()));

@@ -6,11 +6,15 @@
 #include "components/DeskSets.h"
 #include "components/FoldMon.h"
 #include "components/WinEvent.h"
+#include "demo/DSMain.h"
+#include "demo/FRMSMain.h"
 #include "demo/FSMain.h"
+#include "demo/FVMain.h"
 #include "demo/HKMain.h"
 #include "demo/KnackboxMain.h"
 #include "demo/WEMain.h"
 #include "demo/WIMain.h"
+#include "demo/WSDMain.h"
 #include "vcl/Application.h"
 
 // Generated from the text forms and the resource script (demo/CMakeLists.txt).
@@ -48,7 +52,11 @@ void KnackboxDemo() {
   Create(frmKnackboxDemo, made);
   Create(frmHotKeysMain, made);
   Create(frmFSearchMain, made);
+  Create(frmFileVerMain, made);
   Create(frmWinInfoMain, made);
+  Create(frmFormSaveMain, made);
+  Create(frmDeskSetsMain, made);
+  Create(frmShutdownMain, made);
   Create(frmWinEventMain, made);
   vcl::Application->Run();
 

@@ -1,9 +1,13 @@
 #include "demo/KnackboxMain.h"
 
+#include "demo/DSMain.h"
+#include "demo/FRMSMain.h"
 #include "demo/FSMain.h"
+#include "demo/FVMain.h"
 #include "demo/HKMain.h"
 #include "demo/WEMain.h"
 #include "demo/WIMain.h"
+#include "demo/WSDMain.h"
 #include "vcl/TypInfo.h"
 #include "win/shellexec.h"
 #include "win/winpos.h"
@@ -24,13 +28,13 @@ void TfrmKnackboxDemo::sbtHotKeysClick(TObject*) { ShowForm(frmHotKeysMain); }
 // The demo forms below join the program as their components do.
 void TfrmKnackboxDemo::sbtSysMouseClick(TObject*) {}
 void TfrmKnackboxDemo::sbtFSearchClick(TObject*) { ShowForm(frmFSearchMain); }
-void TfrmKnackboxDemo::sbtFileVerClick(TObject*) {}
+void TfrmKnackboxDemo::sbtFileVerClick(TObject*) { ShowForm(frmFileVerMain); }
 void TfrmKnackboxDemo::sbtWinInfoClick(TObject*) { ShowForm(frmWinInfoMain); }
 void TfrmKnackboxDemo::sbtFoldMonClick(TObject*) {}
 void TfrmKnackboxDemo::sbtClipHistClick(TObject*) {}
-void TfrmKnackboxDemo::sbtFormSaveClick(TObject*) {}
-void TfrmKnackboxDemo::sbtDeskSetsClick(TObject*) {}
-void TfrmKnackboxDemo::sbtShutdownClick(TObject*) {}
+void TfrmKnackboxDemo::sbtFormSaveClick(TObject*) { ShowForm(frmFormSaveMain); }
+void TfrmKnackboxDemo::sbtDeskSetsClick(TObject*) { ShowForm(frmDeskSetsMain); }
+void TfrmKnackboxDemo::sbtShutdownClick(TObject*) { ShowForm(frmShutdownMain); }
 void TfrmKnackboxDemo::sbtWinEventClick(TObject*) { ShowForm(frmWinEventMain); }
 
 void TfrmKnackboxDemo::sbtKnackboxClick(TObject*) {

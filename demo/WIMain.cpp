@@ -7,6 +7,7 @@
 #include "vcl/SysUtils.h"
 #include "vcl/TypInfo.h"
 #include "win/msgbox.h"
+#include "win/scopeexit.h"
 
 namespace kbdemo {
 
@@ -16,15 +17,13 @@ TfrmWinInfoMain* frmWinInfoMain = nullptr;
 
 namespace {
 
-// Ends an update of a list's items or a tree's nodes, also by an exception.
+// Begins an update of a list's items or a tree's nodes; it ends with the
+// result's scope, also by an exception.
 template <class Items>
-struct UpdateScope {
-  Items* items;
-  explicit UpdateScope(Items* i) : items(i) { items->BeginUpdate(); }
-  ~UpdateScope() { items->EndUpdate(); }
-  UpdateScope(const UpdateScope&) = delete;
-  UpdateScope& operator=(const UpdateScope&) = delete;
-};
+[[nodiscard]] auto Updating(Items* items) {
+  items->BeginUpdate();
+  return win::ScopeExit([items] { items->EndUpdate(); });
+}
 
 }  // namespace
 
@@ -69,7 +68,7 @@ void TfrmWinInfoMain::RefreshWindows() {
   cmpWindowInformation->Refresh();
   lblWindows->SetCaption(IntToStr(cmpWindowInformation->WindowCount()) + " window(s) found");
   {
-    UpdateScope update(lsvWindows->Items());
+    const auto update = Updating(lsvWindows->Items());
     lsvWindows->Items()->Clear();
     for (Integer i = 0; i < cmpWindowInformation->WindowCount(); ++i) {
       kb::TWindow* w = cmpWindowInformation->Windows(i);
@@ -82,7 +81,7 @@ void TfrmWinInfoMain::RefreshWindows() {
     }
   }
   {
-    UpdateScope update(trvWindows->Items());
+    const auto update = Updating(trvWindows->Items());
     trvWindows->Items()->Clear();
     TTreeNode* root = trvWindows->Items()->AddObject(nullptr, "Desktop", nullptr);
     AddChildWindows(root, 0);

@@ -11,6 +11,7 @@
 #include "vcl/Application.h"
 #include "vcl/Form.h"
 #include "win/driver.h"
+#include "win/driver_power.h"
 #include "win/message.h"
 #include "win/x11.h"
 
@@ -19,6 +20,9 @@ int main() {
   options.virtualClock = false;
   options.hostShell = true;
   win::driver::StartSession(options);
+  // The session's shell, as on any desktop: its shut-down dialog is what the
+  // shutdown demo's TurnOffDialog asks for.
+  win::driver::StartShell();
   win::session::ScreenWindow how;
   const char* shot = std::getenv("KB_SCREENSHOT");
   how.screenshotPath = shot ? shot : "knackbox-screen.png";

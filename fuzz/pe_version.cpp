@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes, as an image file, to the version reader: finding
-// the version resource must stay within the bytes given (the sanitizer sees
-// any read past them), and a block that converts must answer every query
-// of the component's with values inside itself.
+// Feeds arbitrary bytes, as an image file, to the version reader and the
+// resource lister: finding the version resource, or listing every resource,
+// must stay within the bytes given (the sanitizer sees any read past them),
+// and a block that converts must answer every query of the component's with
+// values inside itself.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -65,6 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (resource.size() > win::pe::kMaxVersionBlock) std::abort();
     if (auto block = win::ConvertVersionBlock(resource)) Query(*block);
   }
+  // Every resource of the image, as a library file's are registered: within
+  // the bytes and the limits, or none at all.
+  std::vector<win::pe::Resource> all;
+  const win::pe::Found listed = win::pe::ListResources(win::pe::MemorySource(bytes), &all);
+  if (listed != win::pe::Found::kResource && !all.empty()) std::abort();
+  if (all.size() > win::pe::kMaxResources) std::abort();
+  std::uint64_t total = 0;
+  for (const auto& r : all) total += r.data.size();
+  if (total > win::pe::kMaxResourceBytes || total > size * std::uint64_t{win::pe::kMaxResources}) std::abort();
   // The same bytes taken as a version block themselves.
   if (auto block = win::ConvertVersionBlock(bytes)) Query(*block);
   return 0;

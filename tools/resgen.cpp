@@ -8,6 +8,14 @@
 //   icon NAME R,G,B              a 32 x 32 icon of that colour with a key drawn on it
 //   version A.B.C.D LANG CODEPAGE   a version block; then its strings:
 //     Key = Value                one string of the block (leading blanks)
+//   bitmap NAME LANG BPP R,G,B   a 24 x 24 palette bitmap (4 or 8 bits a pixel) of that colour
+//   text NAME LANG TEXT...       raw data: the text in UTF-16 with a terminating zero
+//   file NAME LANG PATH          raw data: the bytes of a file
+//   packageinfo                  the package information of a package module; then
+//     requires PACKAGE...        the packages it needs (leading blanks)
+//     contains UNIT[:KIND]...    its units; KIND package (the package's own unit) or implicit
+//
+// LANG is a language number in hexadecimal (0419: Russian).
 //
 // The version block has the platform's layout: the fixed part with the
 // version numbers, one string table for LANG and CODEPAGE (hexadecimal
@@ -17,6 +25,7 @@
 // the program file's own section ".rsrc" (addresses relative to the
 // section's start), so that the file carries them as an image does and a
 // reader of the file finds them there.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -145,6 +154,84 @@ Bytes IconGroup(size_t imageSize, std::uint16_t id) {
   return b;
 }
 
+// A 24 x 24 device-independent bitmap of bpp 4 or 8 bits a pixel with a full
+// colour table: a frame in the darkest colour around a face of the colour
+// nearest rgb, crossed by a light diagonal band.
+Bytes PaletteBitmap(int bpp, unsigned r, unsigned g, unsigned bl) {
+  constexpr int n = 24;
+  std::vector<std::array<unsigned, 3>> palette;
+  if (bpp == 4) {
+    palette = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
+               {0, 128, 128},   {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
+               {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+  } else {
+    for (unsigned i = 0; i < 216; ++i) palette.push_back({i / 36 * 51, i / 6 % 6 * 51, i % 6 * 51});
+    for (unsigned i = 216; i < 256; ++i) palette.push_back({(i - 216) * 255 / 39, (i - 216) * 255 / 39, (i - 216) * 255 / 39});
+  }
+  auto nearest = [&](unsigned x, unsigned y, unsigned z) {
+    size_t best = 0;
+    long bestD = -1;
+    for (size_t i = 0; i < palette.size(); ++i) {
+      const long dx = long(palette[i][0]) - long(x), dy = long(palette[i][1]) - long(y), dz = long(palette[i][2]) - long(z);
+      const long d = dx * dx + dy * dy + dz * dz;
+      if (bestD < 0 || d < bestD) bestD = d, best = i;
+    }
+    return static_cast<std::uint8_t>(best);
+  };
+  const std::uint8_t face = nearest(r, g, bl), frame = nearest(0, 0, 0), band = nearest(255, 255, 255);
+  const size_t stride = static_cast<size_t>(n * bpp / 8 + 3) / 4 * 4;
+  Bytes b;
+  for (std::uint32_t x : {40u, std::uint32_t{n}, std::uint32_t{n}}) Put32(b, x);  // size, width, height (bottom-up)
+  Put16(b, 1);
+  Put16(b, static_cast<std::uint32_t>(bpp));
+  Put32(b, 0);                                     // no compression
+  Put32(b, static_cast<std::uint32_t>(stride * n));  // the pixels' size
+  for (int i = 0; i < 4; ++i) Put32(b, 0);         // resolution; colours used and important: all
+  for (const auto& c : palette) {
+    b.push_back(static_cast<std::uint8_t>(c[2]));
+    b.push_back(static_cast<std::uint8_t>(c[1]));
+    b.push_back(static_cast<std::uint8_t>(c[0]));
+    b.push_back(0);
+  }
+  for (int row = n - 1; row >= 0; --row) {
+    Bytes line(stride, 0);
+    for (int x = 0; x < n; ++x) {
+      const bool edge = x == 0 || row == 0 || x == n - 1 || row == n - 1;
+      const int d = x - row;
+      const std::uint8_t c = edge ? frame : (d >= -2 && d <= 2) ? band : face;
+      if (bpp == 8) line[static_cast<size_t>(x)] = c;
+      else line[static_cast<size_t>(x / 2)] |= static_cast<std::uint8_t>(x % 2 ? c : c << 4);
+    }
+    b.insert(b.end(), line.begin(), line.end());
+  }
+  return b;
+}
+
+// The package information: flags, the packages required (a hash byte and
+// the name, zero-terminated, each) and the units contained (flags, hash
+// byte, name). The flags say a package module that is neither design-only
+// nor run-only; a unit's flags, the package's own unit or an implicit one.
+// The hash bytes are left zero: the names are compared whole.
+Bytes PackageInfo(const std::vector<std::string>& requires_, const std::vector<std::pair<std::string, std::uint8_t>>& units) {
+  constexpr std::uint32_t kPackageModule = 0x40000000u, kProducedHere = 0x0C000000u;
+  Bytes b;
+  Put32(b, kPackageModule | kProducedHere);
+  Put32(b, static_cast<std::uint32_t>(requires_.size()));
+  for (const std::string& r : requires_) {
+    b.push_back(0);
+    b.insert(b.end(), r.begin(), r.end());
+    b.push_back(0);
+  }
+  Put32(b, static_cast<std::uint32_t>(units.size()));
+  for (const auto& [unit, flags] : units) {
+    b.push_back(flags);
+    b.push_back(0);
+    b.insert(b.end(), unit.begin(), unit.end());
+    b.push_back(0);
+  }
+  return b;
+}
+
 std::string Array(const std::string& name, const Bytes& b) {
   std::string s = "constexpr unsigned char " + name + "[] = {";
   for (size_t i = 0; i < b.size(); ++i) {
@@ -179,6 +266,9 @@ int main(int argc, char** argv) {
   std::vector<rsrc::Resource> section;  // what the file's resource section holds
   Version version;
   bool haveVersion = false;
+  bool havePackage = false;
+  std::vector<std::string> packageRequires;
+  std::vector<std::pair<std::string, std::uint8_t>> packageUnits;
   std::uint16_t nextIconId = 1;
   std::string raw;
   for (int line = 1; std::getline(in, raw); ++line) {
@@ -209,6 +299,59 @@ int main(int argc, char** argv) {
           dot[0] != '.' || dot[1] != '.' || dot[2] != '.')
         return Fail(script, line, "version A.B.C.D LANG CODEPAGE");
       haveVersion = true;
+    } else if (word == "bitmap" || word == "text" || word == "file") {
+      std::string name;
+      unsigned lang = 0;
+      if (!(words >> name >> std::hex >> lang >> std::dec)) return Fail(script, line, word + " NAME LANG ...");
+      Bytes data;
+      const char* type = "win::RT_RCDATA";
+      std::uint16_t typeId = 10;
+      if (word == "bitmap") {
+        int bpp = 0;
+        unsigned r = 0, g = 0, b = 0;
+        char c1 = 0, c2 = 0;
+        if (!(words >> bpp >> r >> c1 >> g >> c2 >> b) || (bpp != 4 && bpp != 8) || c1 != ',' || c2 != ',' || r > 255 ||
+            g > 255 || b > 255)
+          return Fail(script, line, "bitmap NAME LANG 4|8 R,G,B");
+        data = PaletteBitmap(bpp, r, g, b);
+        type = "win::RT_BITMAP";
+        typeId = 2;
+      } else if (word == "text") {
+        std::string rest;
+        std::getline(words, rest);
+        for (char16_t c : rsrc::Utf16(Trim(rest))) Put16(data, c);
+        Put16(data, 0);
+      } else {
+        std::string path;
+        if (!(words >> path)) return Fail(script, line, "file NAME LANG PATH");
+        if (path[0] != '/') path = script.substr(0, script.find_last_of('/') + 1) + path;
+        std::ifstream f(path, std::ios::binary);
+        if (!f) return Fail(script, line, "cannot read " + path);
+        data.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+      }
+      const std::string a = "kData" + std::to_string(section.size());
+      arrays += Array(a, data);
+      section.push_back({typeId, name, static_cast<std::uint16_t>(lang), data});
+      calls += std::string("  Register(") + type + ", \"" + name + "\", " + a + ", sizeof " + a + ");\n";
+    } else if (word == "packageinfo") {
+      havePackage = true;
+    } else if (havePackage && (raw[0] == ' ' || raw[0] == '\t') && (word == "requires" || word == "contains")) {
+      for (std::string item; words >> item;) {
+        if (word == "requires") {
+          packageRequires.push_back(item);
+          continue;
+        }
+        std::uint8_t flags = 0;
+        const size_t colon = item.find(':');
+        if (colon != std::string::npos) {
+          const std::string kind = item.substr(colon + 1);
+          if (kind == "package") flags = 0x02;
+          else if (kind == "implicit") flags = 0x10;
+          else return Fail(script, line, "a unit's kind is package or implicit");
+          item.resize(colon);
+        }
+        packageUnits.emplace_back(item, flags);
+      }
     } else if (raw.find('=') != std::string::npos && (raw[0] == ' ' || raw[0] == '\t')) {
       if (!haveVersion) return Fail(script, line, "a string outside a version block");
       const size_t eq = text.find('=');
@@ -221,6 +364,12 @@ int main(int argc, char** argv) {
     arrays += Array("kVersion", VersionBlock(version));
     section.push_back({std::uint16_t{16}, std::uint16_t{1}, static_cast<std::uint16_t>(version.lang), VersionBlock(version)});
     calls += "  Register(win::RT_VERSION, win::MAKEINTRESOURCEA(1), kVersion, sizeof kVersion);\n";
+  }
+  if (havePackage) {
+    const Bytes info = PackageInfo(packageRequires, packageUnits);
+    arrays += Array("kPackageInfo", info);
+    section.push_back({std::uint16_t{10}, std::string("PACKAGEINFO"), 0, info});
+    calls += "  Register(win::RT_RCDATA, \"PACKAGEINFO\", kPackageInfo, sizeof kPackageInfo);\n";
   }
   if (!section.empty()) {
     std::string image = Array("kSection", rsrc::ResourceDirectory(section, 0));

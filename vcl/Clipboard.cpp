@@ -6,6 +6,7 @@
 #include "vcl/Exception.h"
 #include "win/clipboard.h"
 #include "win/globalmem.h"
+#include "win/scopeexit.h"
 
 namespace vcl {
 
@@ -14,18 +15,6 @@ KB_IMPLEMENT_CLASS(TClipboard, nullptr)
 namespace {
 
 constexpr char SCannotSetClipboard[] = "Cannot put data on the clipboard";
-
-// Open for the lifetime of the scope.
-class Opened {
- public:
-  explicit Opened(TClipboard* c) : c_(c) { c_->Open(); }
-  ~Opened() { c_->Close(); }
-  Opened(const Opened&) = delete;
-  Opened& operator=(const Opened&) = delete;
-
- private:
-  TClipboard* c_;
-};
 
 }  // namespace
 
@@ -40,14 +29,16 @@ void TClipboard::Close() {
 }
 
 void TClipboard::Clear() {
-  Opened open(this);
+  Open();
+  const win::ScopeExit close([this] { Close(); });
   win::EmptyClipboard();
 }
 
 bool TClipboard::HasFormat(Word format) const { return win::IsClipboardFormatAvailable(format) != win::FALSE; }
 
 String TClipboard::AsText() {
-  Opened open(this);
+  Open();
+  const win::ScopeExit close([this] { Close(); });
   const win::HANDLE data = win::GetClipboardData(win::CF_TEXT);
   if (!data) return String();
   const auto* p = static_cast<const char*>(win::GlobalLock(data));
@@ -59,7 +50,8 @@ String TClipboard::AsText() {
 }
 
 void TClipboard::SetAsText(const String& text) {
-  Opened open(this);
+  Open();
+  const win::ScopeExit close([this] { Close(); });
   win::EmptyClipboard();
   if (text.size() >= win::kGlobalLimit) throw EOutOfMemory(SOutOfMemory);
   const win::HGLOBAL data = win::GlobalAlloc(win::GMEM_MOVEABLE, static_cast<win::SIZE_T>(text.size() + 1));

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "vcl/ControlPaint.h"
+#include "vcl/Exception.h"
+#include "vcl/Form.h"
+#include "vcl/SysUtils.h"
 #include "vcl/List.h"
 #include "win/keyboard.h"
 #include "win/message.h"
@@ -293,6 +296,156 @@ void TPageControl::Paint() {
     PaintText(pages_[static_cast<size_t>(i)]->Caption(), {r.Left, r.Top + 1, r.Right, r.Bottom}, Font(),
               ColorToRGB(Font()->Color()), win::DT_CENTER | win::DT_VCENTER | win::DT_SINGLELINE);
     if (i == active && Focused()) PaintFrame({r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 2}, dark);
+  }
+}
+
+// --- TUpDown ---
+
+namespace {
+
+void DeclareUpDown(TMetaClass& meta) {
+  using T = TUpDown;
+  Publish<T>(meta)
+      .Property("Associate", &T::Associate, &T::SetAssociate)
+      .Property("Min", &T::Min, &T::SetMin).Default(0)
+      .Property("Max", &T::Max, &T::SetMax).Default(100)
+      .Property("Increment", &T::Increment, &T::SetIncrement).Default(1)
+      .Property("Position", &T::Position, &T::SetPosition).Default(0)
+      .Property("ArrowKeys", &T::ArrowKeys, &T::SetArrowKeys).Default(true)
+      .Property("Thousands", &T::Thousands, &T::SetThousands).Default(true)
+      .Property("Wrap", &T::Wrap, &T::SetWrap).Default(false)
+      .Property("OnChanging", &T::OnChanging, &T::SetOnChanging);
+  Messages<T>(meta).On(win::WM_LBUTTONDOWN, &T::WMLButtonDownArrow);
+}
+
+}  // namespace
+
+KB_IMPLEMENT_CLASS(TUpDown, DeclareUpDown)
+
+TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 17, 21); }
+
+TUpDown::~TUpDown() { Hook(associate_, false); }
+
+void TUpDown::Hook(TWinControl* edit, bool on) {
+  auto* field = Cast<TCustomEdit>(edit);
+  if (!field) return;
+  if (!on) {
+    field->SetArrowKeysTarget(nullptr);
+    return;
+  }
+  field->SetArrowKeysTarget([this](Word key) {
+    if (!arrowKeys_) return false;
+    Step(key == win::VK_UP);
+    return true;
+  });
+}
+
+void TUpDown::SetAssociate(TWinControl* const& value) {
+  if (value == associate_) return;
+  if (value && (value == this || Cast<TCustomForm>(value)))
+    throw EInvalidOperation("An up-down cannot steer " + value->Name());
+  if (associate_) {
+    Hook(associate_, false);
+    associate_->RemoveFreeNotification(this);
+  }
+  associate_ = value;
+  if (!associate_) return;
+  associate_->FreeNotification(this);
+  Hook(associate_, true);
+  if (!ComponentState().Contains(csLoading)) UpdateAssociate();
+}
+
+void TUpDown::Notification(TComponent* component, TOperation operation) {
+  TWinControl::Notification(component, operation);
+  if (operation == opRemove && component == associate_) associate_ = nullptr;
+}
+
+void TUpDown::Loaded() {
+  TWinControl::Loaded();
+  UpdateAssociate();
+}
+
+void TUpDown::SetMin(SmallInt value) {
+  min_ = value;
+  if (!ComponentState().Contains(csLoading) && position_ < min_) SetPosition(min_);
+}
+
+void TUpDown::SetMax(SmallInt value) {
+  max_ = value;
+  if (!ComponentState().Contains(csLoading) && position_ > max_) SetPosition(max_);
+}
+
+void TUpDown::SetThousands(bool value) {
+  thousands_ = value;
+  if (!ComponentState().Contains(csLoading)) UpdateAssociate();
+}
+
+String TUpDown::PositionText() const {
+  String digits = IntToStr(position_ < 0 ? -static_cast<Integer>(position_) : position_);
+  if (thousands_)
+    for (Integer i = static_cast<Integer>(digits.size()) - 3; i > 0; i -= 3)
+      digits.insert(static_cast<size_t>(i), 1, FormatSettings.ThousandSeparator);
+  return position_ < 0 ? "-" + digits : digits;
+}
+
+bool TUpDown::CanChange(SmallInt newPosition) {
+  bool allow = true;
+  if (onChanging_) onChanging_(this, allow, newPosition);
+  return allow;
+}
+
+void TUpDown::SetPosition(Integer value) {
+  if (value < -32768 || value > 32767) throw ERangeError("Range check error");
+  if (ComponentState().Contains(csLoading)) {
+    position_ = static_cast<SmallInt>(value);
+    return;
+  }
+  const SmallInt low = std::min(min_, max_), high = std::max(min_, max_);
+  const auto next = static_cast<SmallInt>(std::clamp<Integer>(value, low, high));
+  if (next == position_) return;
+  if (!ComponentState().Contains(csDesigning) && !CanChange(next)) return;
+  position_ = next;
+  UpdateAssociate();
+  Invalidate();
+}
+
+void TUpDown::Step(bool up) {
+  Integer next = position_ + (up ? increment_ : -increment_);
+  const SmallInt low = std::min(min_, max_), high = std::max(min_, max_);
+  if (wrap_ && next > high) next = low;
+  else if (wrap_ && next < low) next = high;
+  SetPosition(std::clamp<Integer>(next, low, high));
+}
+
+void TUpDown::UpdateAssociate() {
+  if (!associate_) return;
+  if (associate_->Parent() == Parent())
+    SetBounds(associate_->Left() + associate_->Width(), associate_->Top(), Width(), associate_->Height());
+  const String text = PositionText();
+  if (associate_->Text() != text) associate_->SetText(text);
+}
+
+void TUpDown::WMLButtonDownArrow(TMessage& message) {
+  const Integer y = win::GET_Y_LPARAM(message.LParam);
+  Step(y < Height() / 2);
+  DefaultHandler(message);
+}
+
+void TUpDown::Paint() {
+  const win::COLORREF face = win::GetSysColor(win::COLOR_BTNFACE);
+  const win::COLORREF ink = win::GetSysColor(Enabled() ? win::COLOR_BTNTEXT : win::COLOR_GRAYTEXT);
+  const Integer w = Width(), h = Height(), half = h / 2;
+  const TRect halves[2] = {{0, 0, w, half}, {0, half, w, h}};
+  for (int i = 0; i < 2; ++i) {
+    const TRect& r = halves[i];
+    PaintFill(r, face);
+    PaintEdge(r, true, true);
+    // A small triangle in the middle: up in the upper half, down in the lower.
+    const Integer cx = w / 2, cy = (r.Top + r.Bottom) / 2;
+    for (Integer row = 0; row < 3; ++row) {
+      const Integer y = i == 0 ? cy - 1 + row : cy + 1 - row;
+      PaintFill({cx - row, y, cx + row + 1, y + 1}, ink);
+    }
   }
 }
 

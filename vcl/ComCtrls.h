@@ -16,6 +16,16 @@
 // arrow keys). OnChange tells every change of a row: its text or image,
 // and its selection (for the row left and the row chosen).
 //
+// TUpDown: a pair of arrows that steps Position by Increment between Min and
+// Max (the arrow up raises it), a click on an arrow or, in its Associate
+// edit, the Up and Down keys (with ArrowKeys). The associate stands left
+// of it and shows the position (with digit groups when Thousands). Every
+// change of the position, by the user or by SetPosition, is offered to
+// OnChanging first, with the position it leads to; the handler may refuse
+// it. A position set is held to Min and Max; one that is no 16-bit number
+// raises ERangeError. The associate is a control beside it: a form, or the
+// up-down itself, raises EInvalidOperation.
+//
 // TTreeView: nodes in a tree, with images; a node's button or a double
 // click, or Right and Left, expand and collapse it; a click or the arrow
 // keys select a node and fire OnChange with it (nil when the selected node
@@ -504,6 +514,66 @@ class TTreeView : public TWinControl {
 
   friend class TTreeNode;
   friend class TTreeNodes;
+};
+
+// --- Up-down. ---
+
+using TUDChangingEvent = TEvent<void(TObject* sender, bool& allowChange, SmallInt newPosition)>;
+
+class TUpDown : public TWinControl {
+  KB_CLASS(TUpDown, TWinControl)
+
+ public:
+  explicit TUpDown(TComponent* owner);
+
+  TWinControl* Associate() const { return associate_; }
+  void SetAssociate(TWinControl* const& value);
+  SmallInt Min() const { return min_; }
+  void SetMin(SmallInt value);
+  SmallInt Max() const { return max_; }
+  void SetMax(SmallInt value);
+  SmallInt Position() const { return position_; }
+  void SetPosition(Integer value);
+  Integer Increment() const { return increment_; }
+  void SetIncrement(Integer value) { increment_ = value; }
+  bool ArrowKeys() const { return arrowKeys_; }
+  void SetArrowKeys(bool value) { arrowKeys_ = value; }
+  bool Thousands() const { return thousands_; }
+  void SetThousands(bool value);
+  bool Wrap() const { return wrap_; }
+  void SetWrap(bool value) { wrap_ = value; }
+  const TUDChangingEvent& OnChanging() const { return onChanging_; }
+  void SetOnChanging(const TUDChangingEvent& handler) { onChanging_ = handler; }
+
+  // One step up (up) or down, as a click on that arrow.
+  void Step(bool up);
+  // The position as the associate shows it.
+  String PositionText() const;
+
+  void WMLButtonDownArrow(TMessage& message);
+
+ protected:
+  ~TUpDown() override;
+  void Loaded() override;
+  void Notification(TComponent* component, TOperation operation) override;
+  void Paint() override;
+  // Fires OnChanging; false when the change is refused.
+  virtual bool CanChange(SmallInt newPosition);
+
+ private:
+  // The associate shows the position and has the up-down at its right.
+  void UpdateAssociate();
+  void Hook(TWinControl* edit, bool on);
+
+  TWinControl* associate_ = nullptr;  // the edit it steers; not owned
+  SmallInt min_ = 0;
+  SmallInt max_ = 100;
+  SmallInt position_ = 0;
+  Integer increment_ = 1;
+  bool arrowKeys_ = true;
+  bool thousands_ = true;
+  bool wrap_ = false;
+  TUDChangingEvent onChanging_;
 };
 
 }  // namespace vcl

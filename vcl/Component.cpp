@@ -216,4 +216,11 @@ void TComponent::SetReference(bool enable) {
   }
 }
 
+TRegisterComponentsProc RegisterComponentsProc;
+
+void RegisterComponents(const String& page, std::initializer_list<TClass> classes) {
+  if (!RegisterComponentsProc) throw EComponentError("Invalid component registration");
+  RegisterComponentsProc(page, std::vector<TClass>(classes));
+}
+
 }  // namespace vcl

@@ -149,4 +149,12 @@ class TComponent : public TPersistent {
   friend class TWriter;
 };
 
+// Palette registration. The host that shows components to a designer (an
+// IDE) sets RegisterComponentsProc; RegisterComponents hands it the classes
+// with the page they go on, in the order given. With no host listening it
+// raises EComponentError "Invalid component registration".
+using TRegisterComponentsProc = std::function<void(const String& page, const std::vector<TClass>& classes)>;
+extern TRegisterComponentsProc RegisterComponentsProc;
+void RegisterComponents(const String& page, std::initializer_list<TClass> classes);
+
 }  // namespace vcl

@@ -47,7 +47,9 @@ void DeclareControl(TMetaClass& meta) {
   Messages<TControl>(meta)
       .On(win::WM_LBUTTONDOWN, &TControl::WMLButtonDown)
       .On(win::WM_MOUSEMOVE, &TControl::WMMouseMove)
-      .On(win::WM_LBUTTONUP, &TControl::WMLButtonUp);
+      .On(win::WM_LBUTTONUP, &TControl::WMLButtonUp)
+      .On(CM_PARENTFONTCHANGED, &TControl::CMParentFontChanged)
+      .On(CM_PARENTCOLORCHANGED, &TControl::CMParentColorChanged);
 }
 
 }  // namespace
@@ -69,9 +71,8 @@ TControl::~TControl() {
 void TControl::SetParent(TWinControl* value) {
   if (value == parent_) return;
   if (value == this) throw EInvalidOperation("A control cannot have itself as its parent");
-  if (auto* self = Cast<TWinControl>(this))
-    for (TWinControl* p = value; p; p = p->parent_)
-      if (p == self) throw EInvalidOperation("A control cannot have one of its children as its parent");
+  for (TWinControl* p = value; p; p = p->Parent())
+    if (p == this) throw EInvalidOperation("A control cannot have one of its children as its parent");
   if (parent_) parent_->RemoveControl(this);
   if (value) value->InsertControl(this);
 }
@@ -83,15 +84,13 @@ void TControl::SetBounds(Integer left, Integer top, Integer width, Integer heigh
 void TControl::StoreBounds(Integer left, Integer top, Integer width, Integer height) {
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   const bool resized = width != width_ || height != height_;
-  const bool graphic = !Cast<TWinControl>(this);
-  if (graphic) Invalidate();  // where it was
+  InvalidatePlace();  // where it was
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
-  if (graphic) Invalidate();
-  if (resized)
-    if (auto* w = Cast<TWinControl>(this)) w->Realign();
+  InvalidatePlace();
+  if (resized) Resized();
   RequestAlign();
 }
 
@@ -158,10 +157,7 @@ void TControl::SetColor(TColor value) {
   if (!followingParent_) parentColor_ = false;
   ColorChanged();
   Invalidate();
-  if (auto* w = Cast<TWinControl>(this)) {
-    for (TControl* c : w->controls_) c->ParentColorChanged();
-    for (TWinControl* c : w->winControls_) c->ParentColorChanged();
-  }
+  NotifyControls(CM_PARENTCOLORCHANGED);
 }
 
 void TControl::SetParentColor(bool value) {
@@ -194,11 +190,11 @@ void TControl::ParentFontChanged() {
 void TControl::FontChanged() {
   if (!followingParent_) parentFont_ = false;
   Invalidate();
-  if (auto* w = Cast<TWinControl>(this)) {
-    for (TControl* c : w->controls_) c->ParentFontChanged();
-    for (TWinControl* c : w->winControls_) c->ParentFontChanged();
-  }
+  NotifyControls(CM_PARENTFONTCHANGED);
 }
+
+void TControl::CMParentFontChanged(TMessage&) { ParentFontChanged(); }
+void TControl::CMParentColorChanged(TMessage&) { ParentColorChanged(); }
 
 void TControl::Click() {
   if (onClick_) onClick_(this);
@@ -241,9 +237,7 @@ bool Over(TControl* c, const TMessage& message) {
 }  // namespace
 
 void TControl::Invalidate() {
-  if (auto* w = Cast<TWinControl>(this)) {
-    if (w->HandleAllocated()) win::InvalidateRect(w->Handle(), nullptr, win::TRUE);
-  } else if (visible_ && parent_ && parent_->HandleAllocated()) {
+  if (visible_ && parent_ && parent_->HandleAllocated()) {
     const win::RECT r{left_, top_, left_ + width_, top_ + height_};
     win::InvalidateRect(parent_->Handle(), &r, win::TRUE);
   }

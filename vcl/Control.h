@@ -123,7 +123,7 @@ class TControl : public TComponent {
 
   // Asks for the control to be painted again (its window, or its part of
   // the parent's); nothing while no window stands for it.
-  void Invalidate();
+  virtual void Invalidate();
 
   // On top of / below its siblings (a windowed control among the windowed
   // ones; a form among the top-level windows, which activates it).
@@ -159,6 +159,9 @@ class TControl : public TComponent {
   void WMLButtonDown(TMessage& message);
   void WMMouseMove(TMessage& message);
   void WMLButtonUp(TMessage& message);
+  // The parent's font or colour changed (CM_PARENTFONTCHANGED, CM_PARENTCOLORCHANGED).
+  void CMParentFontChanged(TMessage& message);
+  void CMParentColorChanged(TMessage& message);
 
  protected:
   ~TControl() override;
@@ -170,6 +173,13 @@ class TControl : public TComponent {
   // The parent's font or colour changed: follow it when Parent... is set.
   void ParentFontChanged();
   void ParentColorChanged();
+  // Sends msg to every child control; a graphic control has none.
+  virtual void NotifyControls(win::UINT msg) {}
+  // Its place in the parent is to be painted again (before and after its
+  // bounds change); a windowed control's own window moves with it instead.
+  virtual void InvalidatePlace() { Invalidate(); }
+  // Its size changed; a windowed control places its aligned children again.
+  virtual void Resized() {}
   // Asks the parent to place its aligned children again.
   void RequestAlign();
   // Stores the bounds without moving anything (the window moved them already).
@@ -205,7 +215,6 @@ class TControl : public TComponent {
   void PressedChanged(bool was);
 
   friend class TWinControl;
-  friend class TCustomForm;
 };
 
 // A control without a window of its own, drawn into its parent's.

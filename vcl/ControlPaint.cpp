@@ -11,6 +11,7 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/WinControl.h"
 #include "win/keyboard.h"
+#include "win/scopeexit.h"
 #include "win/syscolor.h"
 
 namespace vcl {
@@ -24,11 +25,11 @@ win::RECT At(const TRect& r) {
 win::COLORREF Sys(int index) { return win::GetSysColor(index); }
 
 // The painting canvas moved to a control for as long as it lives.
-struct PaintAt {
-  PaintCanvas saved;
-  PaintAt(win::HDC dc, win::POINT origin) : saved(CurrentPaint()) { CurrentPaint() = {dc, origin}; }
-  ~PaintAt() { CurrentPaint() = saved; }
-};
+[[nodiscard]] auto PaintAt(win::HDC dc, win::POINT origin) {
+  const PaintCanvas saved = CurrentPaint();
+  CurrentPaint() = {dc, origin};
+  return win::ScopeExit([saved] { CurrentPaint() = saved; });
+}
 
 // Button text: embossed grey when disabled.
 void ButtonText(const String& text, const TRect& r, TFont* font, bool enabled, win::UINT format) {
@@ -157,19 +158,15 @@ void TWinControl::WMPaint(TMessage& message) {
   win::PAINTSTRUCT ps;
   const win::HDC dc = win::BeginPaint(handle_, &ps);
   if (!dc) return;
-  struct End {
-    win::HWND hwnd;
-    const win::PAINTSTRUCT& ps;
-    ~End() { win::EndPaint(hwnd, &ps); }  // also when a Paint throws
-  } end{handle_, ps};
+  const win::ScopeExit end([&] { win::EndPaint(handle_, &ps); });  // also when a Paint throws
   {
-    PaintAt at(dc, {0, 0});
+    const auto at = PaintAt(dc, {0, 0});
     PaintFill(ClientRect(), ColorToRGB(Color()));
     Paint();
     for (Integer i = 0; i < ControlCount(); ++i) {
       auto* g = dynamic_cast<TGraphicControl*>(Controls(i));
       if (!g || !g->Visible()) continue;
-      PaintAt child(dc, {g->Left(), g->Top()});
+      const auto child = PaintAt(dc, {g->Left(), g->Top()});
       g->Paint();
     }
   }

@@ -6,6 +6,7 @@
 
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
+#include "win/ascii.h"
 #include "win/session.h"
 
 namespace vcl {
@@ -91,12 +92,11 @@ String Digits(int v, int width) {
   return s;
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 bool StartsWithText(std::string_view s, size_t i, std::string_view word) {
   if (s.size() - i < word.size()) return false;
   for (size_t k = 0; k < word.size(); ++k)
-    if (Lower(s[i + k]) != word[k]) return false;
+    if (win::LowerAscii(s[i + k]) != word[k]) return false;
   return true;
 }
 
@@ -120,9 +120,9 @@ void Append(String& out, std::string_view f, const Fields& t, int level) {
   size_t i = 0;
   while (i < f.size()) {
     const char c = f[i];
-    const char lc = Lower(c);
+    const char lc = win::LowerAscii(c);
     size_t run = 1;
-    while (i + run < f.size() && Lower(f[i + run]) == lc) ++run;
+    while (i + run < f.size() && win::LowerAscii(f[i + run]) == lc) ++run;
     switch (lc) {
       case '"':
       case '\'': {

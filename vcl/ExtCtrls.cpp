@@ -6,6 +6,7 @@
 #include "win/gdi.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/scopeexit.h"
 #include "win/syscolor.h"
 
 namespace vcl {
@@ -40,13 +41,19 @@ void TPanel::SetText(const String& value) {
 }
 
 Integer TPanel::Inset() const {
-  return (bevelOuter_ != bvNone ? 1 : 0) + (bevelInner_ != bvNone ? 1 : 0) + borderWidth_;
+  return (bevelOuter_ != bvNone ? 1 : 0) + (bevelInner_ != bvNone ? 1 : 0) + borderWidth_ + (borderStyle_ == bsSingle ? 2 : 0);
 }
 
 void TPanel::AlignControls(TRect& rect) {
   const Integer d = Inset();
   rect = {rect.Left + d, rect.Top + d, rect.Right - d, rect.Bottom - d};
   TWinControl::AlignControls(rect);
+}
+
+void TPanel::SetBorderStyle(TFormBorderStyle value) {
+  borderStyle_ = value == bsSingle ? bsSingle : bsNone;
+  Realign();
+  Invalidate();
 }
 
 void TPanel::Paint() {
@@ -56,6 +63,10 @@ void TPanel::Paint() {
     if (b != bvSpace) PaintEdge(r, b == bvRaised, false);
     r = {r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
   };
+  if (borderStyle_ == bsSingle) {
+    PaintEdge(r, false, true);
+    r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+  }
   bevel(bevelOuter_);
   bevel(bevelInner_);
   if (!Caption().empty())
@@ -80,20 +91,13 @@ void TPaintBox::Paint() {
   }
   const win::HGDIOBJ old = win::SelectObject(mem, picture);
   win::BitBlt(mem, 0, 0, Width(), Height(), pc.dc, pc.origin.x, pc.origin.y, win::SRCCOPY);
-  struct Done {
-    TPaintBox* box;
-    win::HDC mem;
-    win::HBITMAP picture;
-    win::HGDIOBJ old;
-    PaintCanvas pc;
-    ~Done() {
-      box->canvas_->SetHandle(0);
-      win::BitBlt(pc.dc, pc.origin.x, pc.origin.y, box->Width(), box->Height(), mem, 0, 0, win::SRCCOPY);
-      win::SelectObject(mem, old);
-      win::DeleteObject(picture);
-      win::DeleteDC(mem);
-    }
-  } done{this, mem, picture, old, pc};
+  const win::ScopeExit done([this, mem, picture, old, pc] {
+    canvas_->SetHandle(0);
+    win::BitBlt(pc.dc, pc.origin.x, pc.origin.y, Width(), Height(), mem, 0, 0, win::SRCCOPY);
+    win::SelectObject(mem, old);
+    win::DeleteObject(picture);
+    win::DeleteDC(mem);
+  });
   canvas_->SetHandle(mem);
   canvas_->SetPenPos({0, 0});
   onPaint_(this);
@@ -206,7 +210,8 @@ void DeclarePanel(TMetaClass& meta) {
   Publish<T>(meta)
       .Property("BevelInner", &T::BevelInner, &T::SetBevelInner).Default(bvNone)
       .Property("BevelOuter", &T::BevelOuter, &T::SetBevelOuter).Default(bvRaised)
-      .Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(0);
+      .Property("BorderWidth", &T::BorderWidth, &T::SetBorderWidth).Default(0)
+      .Property("BorderStyle", &T::BorderStyle, &T::SetBorderStyle).Default(bsNone);
 }
 
 void DeclarePaintBox(TMetaClass& meta) {

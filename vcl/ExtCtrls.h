@@ -5,6 +5,7 @@
 #pragma once
 #include "vcl/Canvas.h"
 #include "vcl/Control.h"
+#include "vcl/Form.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Strings.h"
 #include "vcl/WinControl.h"
@@ -67,6 +68,9 @@ class TPanel : public TWinControl {
   Integer BorderWidth() const { return borderWidth_; }
   void SetBorderWidth(Integer value);
   void SetText(const String& value) override;
+  // bsSingle: a sunken edge around the bevels; bsNone (the default): none.
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle value);
 
  protected:
   void AlignControls(TRect& rect) override;
@@ -79,6 +83,7 @@ class TPanel : public TWinControl {
   TPanelBevel bevelOuter_ = bvRaised;
   TPanelBevel bevelInner_ = bvNone;
   Integer borderWidth_ = 0;
+  TFormBorderStyle borderStyle_ = bsNone;  // bsSingle: a sunken edge outside the bevels
 };
 
 // While OnPaint runs, Canvas draws in the paint box's own coordinates on a

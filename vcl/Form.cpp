@@ -72,12 +72,11 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) { Init(); }
 TCustomForm::TCustomForm(TComponent* owner, TCreateNew) : TWinControl(owner), createNew_(true) { Init(); }
 
 void TCustomForm::Init() {
-  visible_ = false;
-  parentColor_ = false;
-  parentFont_ = false;
-  color_ = clBtnFace;
-  width_ = 320;
-  height_ = 240;
+  StoreVisible(false);
+  SetParentColor(false);
+  SetParentFont(false);
+  SetColor(clBtnFace);
+  StoreBounds(Left(), Top(), 320, 240);
   if (Screen) Screen->AddForm(this);
 }
 
@@ -112,7 +111,7 @@ void TCustomForm::BeforeDestruction() {
   Destroying();
   activeControl_ = nullptr;
   if (Visible()) {
-    visible_ = false;
+    StoreVisible(false);
     if (HandleAllocated()) win::ShowWindow(handle_, win::SW_HIDE);
   }
   if (constructed_) DoDestroy();
@@ -217,7 +216,7 @@ void TCustomForm::SetVisible(bool value) {
   if (showing_) throw EInvalidOperation(SVisibleChanged);
   if (value && !constructed_)
     throw EInvalidOperation("Form " + ClassName() + " was made without New or CreateForm and cannot show");
-  visible_ = value;
+  StoreVisible(value);
   if (!value) {
     if (HandleAllocated()) win::ShowWindow(handle_, win::SW_HIDE);
     return;

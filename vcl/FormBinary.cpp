@@ -7,6 +7,7 @@
 
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
+#include "win/ascii.h"
 #include "win/codepage.h"
 
 namespace vcl {
@@ -601,24 +602,11 @@ void TFormOutput::WriteDate(TDateTime v) {
   Write(&v, 8);
 }
 
-namespace {
-bool SameIdent(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-}  // namespace
-
 void TFormOutput::WriteIdent(std::string_view ident) {
-  if (SameIdent(ident, "False")) WriteValue(vaFalse);
-  else if (SameIdent(ident, "True")) WriteValue(vaTrue);
-  else if (SameIdent(ident, "Null")) WriteValue(vaNull);
-  else if (SameIdent(ident, "nil")) WriteValue(vaNil);
+  if (win::SameAscii(ident, "False")) WriteValue(vaFalse);
+  else if (win::SameAscii(ident, "True")) WriteValue(vaTrue);
+  else if (win::SameAscii(ident, "Null")) WriteValue(vaNull);
+  else if (win::SameAscii(ident, "nil")) WriteValue(vaNil);
   else {
     WriteValue(vaIdent);
     WriteStr(ident);

@@ -6,6 +6,7 @@
 
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
+#include "win/ascii.h"
 
 namespace vcl {
 namespace {
@@ -258,11 +259,7 @@ class TextToBinary {
         const String ident = p_.TokenComponentIdent();
         if (ident.size() > 255) p_.Error("Name longer than 255 characters");
         // Null is the end of a list in the stream: it cannot stand inside one.
-        if (inList && ident.size() == 4) {
-          String lower = ident;
-          for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-          if (lower == "null") p_.Error(SInvalidProperty);
-        }
+        if (inList && win::SameAscii(ident, "null")) p_.Error(SInvalidProperty);
         out_.WriteIdent(ident);
         return;  // TokenComponentIdent has moved on
       }
@@ -398,7 +395,7 @@ void WriteResourceHeader(TStream* output, std::string_view className, Integer si
   h += '\xFF';
   h += '\x0A';
   h += '\0';
-  for (char c : className) h += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  h += win::UpperAscii(className);
   h += '\0';
   h += '\x30';
   h += '\x10';

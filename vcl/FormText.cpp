@@ -6,6 +6,7 @@
 
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
+#include "win/ascii.h"
 
 namespace vcl {
 namespace {
@@ -27,7 +28,6 @@ int HexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 }  // namespace
 
@@ -206,7 +206,7 @@ Extended TParser::TokenFloat() const {
 bool TParser::TokenSymbolIs(std::string_view s) const {
   if (token_ != toSymbol || tokLen_ != s.size()) return false;
   for (size_t i = 0; i < s.size(); ++i)
-    if (Lower(src_[tokStart_ + i]) != Lower(s[i])) return false;
+    if (win::LowerAscii(src_[tokStart_ + i]) != win::LowerAscii(s[i])) return false;
   return true;
 }
 

@@ -33,6 +33,8 @@ struct TMessage {
 
 // The class library's own messages, above the session's range.
 inline constexpr win::UINT CM_BASE = 0xB000;
+inline constexpr win::UINT CM_PARENTFONTCHANGED = CM_BASE + 8;   // sent to the children: the parent's font changed
+inline constexpr win::UINT CM_PARENTCOLORCHANGED = CM_BASE + 9;  // ... the parent's colour changed
 inline constexpr win::UINT CM_MOUSEENTER = CM_BASE + 19;  // the cursor came over the control
 inline constexpr win::UINT CM_MOUSELEAVE = CM_BASE + 20;  // the cursor left it
 inline constexpr win::UINT CM_RELEASE = CM_BASE + 33;  // posted by TCustomForm::Release

@@ -5,6 +5,7 @@
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
 #include "vcl/TypInfo.h"
+#include "win/scopeexit.h"
 
 namespace vcl {
 
@@ -26,20 +27,6 @@ String Subst(const char* tmpl, std::string_view arg) {
   if (at != String::npos) s.replace(at, 2, arg);
   return s;
 }
-
-// Puts a variable back as it was when the scope ends.
-template <class T>
-class Restore {
- public:
-  explicit Restore(T& var) : var_(var), saved_(var) {}
-  ~Restore() { var_ = saved_; }
-  Restore(const Restore&) = delete;
-  Restore& operator=(const Restore&) = delete;
-
- private:
-  T& var_;
-  T saved_;
-};
 
 // Whether c is gone or one of the components gone owns, to any depth.
 bool OwnedBy(TComponent* c, TComponent* gone) {
@@ -253,13 +240,9 @@ TComponent* TReader::ReadComponent(TComponent* component) {
   TFormInput::Nest nest(in_);
   const bool own = !referencing_;
   if (own) BeginReferences();
-  struct EndOwn {
-    TReader* r;
-    bool own;
-    ~EndOwn() {
-      if (own) r->EndReferences();
-    }
-  } endOwn{this, own};
+  const win::ScopeExit endOwn([this, own] {
+    if (own) EndReferences();
+  });
 
   TFilerFlags flags;
   Integer pos;
@@ -267,7 +250,7 @@ TComponent* TReader::ReadComponent(TComponent* component) {
   const String className = in_.ReadStr();
   String name = in_.ReadStr();
   const bool inherited = flags.Contains(ffInherited);
-  Restore<TComponent*> keepParent(parent_);
+  const win::ScopeExit keepParent([this, p = parent_] { parent_ = p; });
 
   TComponent* result = component;
   bool created = false;
@@ -343,12 +326,13 @@ TComponent* TReader::ReadComponent(TComponent* component) {
 
 void TReader::ReadData(TComponent* instance) {
   {
-    Restore<TComponent*> keepReading(reading_);
+    const win::ScopeExit keepReading([this, r = reading_] { reading_ = r; });
     reading_ = instance;
     while (!in_.EndOfList()) ReadProperty(instance);
     in_.ReadListEnd();
   }
-  Restore<TComponent*> keepOwner(owner_), keepParent(parent_);
+  const win::ScopeExit keepOwner([this, o = owner_] { owner_ = o; });
+  const win::ScopeExit keepParent([this, p = parent_] { parent_ = p; });
   parent_ = instance->GetChildParent();
   owner_ = instance->GetChildOwner();
   if (!owner_) owner_ = root_;
@@ -379,7 +363,7 @@ void TReader::ReadProperty(TPersistent* instance) {
       if (!sub) throw EReadError(SInvalidPropertyPath);
       target = sub;
     }
-    Restore<String> keepName(propName_);
+    const win::ScopeExit keepName([this, n = propName_] { propName_ = n; });
     propName_ = path.substr(start);
     if (const TPropInfo* prop = GetPropInfo(target, propName_)) {
       ReadPropValue(target, prop, Where(instance, path));
@@ -462,10 +446,7 @@ void TReader::ReadPropValue(TPersistent* instance, const TPropInfo* prop, const 
 void TReader::ReadCollection(TCollection* collection) {
   TFormInput::Nest nest(in_);
   collection->BeginUpdate();
-  struct End {
-    TCollection* c;
-    ~End() { c->EndUpdate(); }
-  } end{collection};
+  const win::ScopeExit end([collection] { collection->EndUpdate(); });
   collection->Clear();
   while (!in_.EndOfList()) {
     const TValueType next = in_.NextValue();

@@ -7,6 +7,7 @@
 #include "vcl/List.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/scopeexit.h"
 #include "win/syscolor.h"
 #include "win/types.h"
 
@@ -64,20 +65,33 @@ void TListBoxStrings::Put(Integer index, const String& s) {
   listBox_->Invalidate();
 }
 
+TObject* TListBoxStrings::GetObject(Integer index) {
+  if (index < 0 || index >= GetCount()) ListIndexError(index);
+  return objects_[static_cast<size_t>(index)];
+}
+
+void TListBoxStrings::PutObject(Integer index, TObject* obj) {
+  if (index < 0 || index >= GetCount()) ListIndexError(index);
+  objects_[static_cast<size_t>(index)] = obj;
+}
+
 void TListBoxStrings::Insert(Integer index, const String& s) {
   if (index < 0 || index > GetCount()) ListIndexError(index);
   rows_.insert(rows_.begin() + index, s);
+  objects_.insert(objects_.begin() + index, nullptr);
   listBox_->RowsChanged();
 }
 
 void TListBoxStrings::Delete(Integer index) {
   if (index < 0 || index >= GetCount()) ListIndexError(index);
   rows_.erase(rows_.begin() + index);
+  objects_.erase(objects_.begin() + index);
   listBox_->RowsChanged();
 }
 
 void TListBoxStrings::Clear() {
   rows_.clear();
+  objects_.clear();
   listBox_->RowsChanged();
 }
 
@@ -357,6 +371,14 @@ void TCustomEdit::SetText(const String& value) {
   Change();
 }
 
+void TCustomEdit::KeyDown(Word& key, TShiftState shift) {
+  if ((key == win::VK_UP || key == win::VK_DOWN) && arrowKeysTarget_ && arrowKeysTarget_(key)) {
+    key = 0;
+    return;
+  }
+  TWinControl::KeyDown(key, shift);
+}
+
 void TCustomEdit::KeyPress(char& key) {
   if (onKeyPress_) onKeyPress_(this, key);
 }
@@ -557,10 +579,7 @@ void TCheckBox::SetState(TCheckBoxState value) {
   Invalidate();
   if (ComponentState().Contains(csLoading)) return;
   changing_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{changing_};
+  const win::ScopeExit reset([this] { changing_ = false; });
   TWinControl::Click();
 }
 
@@ -602,10 +621,7 @@ void TRadioButton::SetChecked(bool value) {
     for (Integer i = 0; i < p->ControlCount(); ++i)
       if (auto* other = Cast<TRadioButton>(p->Controls(i)); other && other != this) other->SetChecked(false);
   changing_ = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{changing_};
+  const win::ScopeExit reset([this] { changing_ = false; });
   TWinControl::Click();
 }
 

@@ -8,6 +8,7 @@
 // none); a click on a row or the arrow keys select it, and any change of
 // the rows drops the selection.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "vcl/Control.h"
@@ -97,10 +98,14 @@ class TListBoxStrings : public TStrings {
   String Get(Integer index) override;
   Integer GetCount() override { return static_cast<Integer>(rows_.size()); }
   void Put(Integer index, const String& s) override;
+  // The object kept with a row (not owned); nil for none.
+  TObject* GetObject(Integer index) override;
+  void PutObject(Integer index, TObject* obj) override;
 
  private:
   TListBox* listBox_;
   std::vector<String> rows_;
+  std::vector<TObject*> objects_;  // one per row, beside rows_; not owned
 };
 
 class TListBox : public TWinControl {
@@ -184,12 +189,18 @@ class TCustomEdit : public TWinControl {
   void SetOnKeyPress(const TKeyPressEvent& handler) { onKeyPress_ = handler; }
   const TNotifyEvent& OnChange() const { return onChange_; }
   void SetOnChange(const TNotifyEvent& handler) { onChange_ = handler; }
+  // A control that steers the field by its Up and Down keys (an up-down
+  // whose associate it is): it sees those keys first and answers whether it
+  // took them. Empty: none.
+  void SetArrowKeysTarget(std::function<bool(Word key)> target) { arrowKeysTarget_ = std::move(target); }
 
   void WMChar(TMessage& message);
   void WMLButtonDownField(TMessage& message);
   void WMFocusChanged(TMessage& message);
 
  protected:
+  // Up and Down go to the arrow keys' target first.
+  void KeyDown(Word& key, TShiftState shift) override;
   // Fires OnKeyPress.
   virtual void KeyPress(char& key);
   // Fires OnChange.
@@ -201,6 +212,7 @@ class TCustomEdit : public TWinControl {
   bool readOnly_ = false;
   TKeyPressEvent onKeyPress_;
   TNotifyEvent onChange_;
+  std::function<bool(Word key)> arrowKeysTarget_;  // sees Up and Down first; empty: none
 };
 
 class TEdit : public TCustomEdit {

@@ -10,6 +10,7 @@
 #include "vcl/Stream.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Writer.h"
+#include "win/scopeexit.h"
 
 namespace vcl {
 
@@ -17,18 +18,6 @@ KB_IMPLEMENT_CLASS(TStrings, nullptr)
 KB_IMPLEMENT_CLASS(TStringList, nullptr)
 
 namespace {
-
-// Ends BeginUpdate on every way out of a block.
-class UpdateScope {
- public:
-  explicit UpdateScope(TStrings* s) : s_(s) { s_->BeginUpdate(); }
-  ~UpdateScope() { s_->EndUpdate(); }
-  UpdateScope(const UpdateScope&) = delete;
-  UpdateScope& operator=(const UpdateScope&) = delete;
-
- private:
-  TStrings* s_;
-};
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
@@ -60,7 +49,8 @@ void TStrings::Put(Integer index, const String& s) {
 }
 
 void TStrings::Exchange(Integer index1, Integer index2) {
-  UpdateScope update(this);
+  BeginUpdate();
+  const win::ScopeExit end([this] { EndUpdate(); });
   const String s1 = Get(index1);
   TObject* o1 = GetObject(index1);
   Put(index1, Get(index2));
@@ -73,7 +63,8 @@ void TStrings::Move(Integer curIndex, Integer newIndex) {
   if (curIndex == newIndex) return;
   // Both places are checked first, so that a bad one loses nothing.
   if (newIndex < 0 || newIndex >= GetCount()) Error(SListIndexError, newIndex);
-  UpdateScope update(this);
+  BeginUpdate();
+  const win::ScopeExit end([this] { EndUpdate(); });
   const String s = Get(curIndex);
   TObject* obj = GetObject(curIndex);
   Delete(curIndex);
@@ -81,7 +72,8 @@ void TStrings::Move(Integer curIndex, Integer newIndex) {
 }
 
 void TStrings::AddStrings(TStrings* strings) {
-  UpdateScope update(this);
+  BeginUpdate();
+  const win::ScopeExit end([this] { EndUpdate(); });
   const Integer n = strings->GetCount();
   for (Integer i = 0; i < n; ++i) AddObject(strings->Get(i), strings->GetObject(i));
 }
@@ -89,7 +81,8 @@ void TStrings::AddStrings(TStrings* strings) {
 void TStrings::Assign(TPersistent* source) {
   if (auto* other = Cast<TStrings>(source)) {
     if (other == this) return;
-    UpdateScope update(this);
+    BeginUpdate();
+  const win::ScopeExit end([this] { EndUpdate(); });
     Clear();
     AddStrings(other);
     return;
@@ -132,7 +125,8 @@ String TStrings::GetText() {
 }
 
 void TStrings::SetTextStr(const String& text) {
-  UpdateScope update(this);
+  BeginUpdate();
+  const win::ScopeExit end([this] { EndUpdate(); });
   Clear();
   size_t i = 0;
   while (i < text.size()) {
@@ -170,7 +164,8 @@ String TStrings::CommaText() {
 }
 
 void TStrings::SetCommaText(const String& text) {
-  UpdateScope update(this);
+  BeginUpdate();
+  const win::ScopeExit end([this] { EndUpdate(); });
   Clear();
   size_t i = 0;
   const size_t n = text.size();
@@ -244,7 +239,8 @@ void TStrings::EndUpdate() {
 }
 
 void TStrings::LoadFromStream(TStream* stream) {
-  UpdateScope update(this);
+  BeginUpdate();
+  const win::ScopeExit end([this] { EndUpdate(); });
   const Int64 left = stream->Size() - stream->Position();
   String text;
   if (left > 0) {

@@ -12,6 +12,7 @@
 
 #include "vcl/Consts.h"
 #include "vcl/Exception.h"
+#include "win/ascii.h"
 #include "win/charcase.h"
 #include "win/codepage.h"
 #include "win/path.h"
@@ -360,19 +361,9 @@ Integer AnsiCompareStr(std::string_view a, std::string_view b) { return AnsiComp
 Integer AnsiCompareText(std::string_view a, std::string_view b) { return AnsiCompare(a, b, win::NORM_IGNORECASE); }
 bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiCompareText(a, b) == 0; }
 
-String UpperCase(std::string_view s) {
-  String r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return r;
-}
+String UpperCase(std::string_view s) { return win::UpperAscii(s); }
 
-String LowerCase(std::string_view s) {
-  String r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return r;
-}
+String LowerCase(std::string_view s) { return win::LowerAscii(s); }
 
 Integer CompareStr(std::string_view a, std::string_view b) {
   const int r = a.compare(b);

@@ -12,11 +12,13 @@
 #include "vcl/List.h"
 #include "vcl/SysUtils.h"
 #include "win/activation.h"
+#include "win/ascii.h"
 #include "win/error.h"
 #include "win/geometry.h"
 #include "win/keyboard.h"
 #include "win/message.h"
 #include "win/mouse.h"
+#include "win/paint.h"
 #include "win/session.h"
 #include "win/window.h"
 #include "win/winpos.h"
@@ -69,13 +71,6 @@ void DeclareWinControl(TMetaClass& meta) {
 [[noreturn]] void RaiseLastOSError() {
   const win::DWORD code = win::GetLastError();
   throw EOSError(Format(SOSError, {static_cast<Integer>(code), ""}));
-}
-
-String UpperName(std::string_view s) {
-  String u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return u;
 }
 
 // The shift state of a key message: Shift and Ctrl as held now, Alt from the message.
@@ -246,7 +241,7 @@ void TWinControl::CreateWnd() {
     parentWindow = OwnerWindow();
   }
   ControlWindows& s = State();
-  const String key = UpperName(p.className);
+  const String key = win::UpperAscii(p.className);
   if (!s.classes.count(key)) {
     win::WNDCLASSA wc;
     wc.style = win::CS_HREDRAW | win::CS_VREDRAW;
@@ -649,6 +644,15 @@ bool TWinControl::IsControlMouseMsg(TMessage& message) {
   message.Result = c->Perform(message.Msg, message.WParam,
                               win::MAKELPARAM(static_cast<win::WORD>(x), static_cast<win::WORD>(y)));
   return true;
+}
+
+void TWinControl::Invalidate() {
+  if (HandleAllocated()) win::InvalidateRect(Handle(), nullptr, win::TRUE);
+}
+
+void TWinControl::NotifyControls(win::UINT msg) {
+  for (TControl* c : controls_) c->Perform(msg, 0, 0);
+  for (TWinControl* c : winControls_) c->Perform(msg, 0, 0);
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {

@@ -93,6 +93,8 @@ class TWinControl : public TControl {
 
   void WndProc(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;
+  // Its window, when it has one.
+  void Invalidate() override;
 
   void GetChildren(const TGetChildProc& proc, TComponent* root) override;
   void SetChildOrder(TComponent* child, Integer order) override;
@@ -153,6 +155,11 @@ class TWinControl : public TControl {
 
   // Draws the control; painting calls it.
   virtual void Paint() {}
+
+  // The graphic children first, then the windowed ones.
+  void NotifyControls(win::UINT msg) override;
+  void InvalidatePlace() override {}
+  void Resized() override { Realign(); }
 
  private:
   void InsertControl(TControl* control);

@@ -1,6 +1,7 @@
 #include "vcl/Writer.h"
 
 #include "vcl/TypInfo.h"
+#include "win/scopeexit.h"
 
 namespace vcl {
 
@@ -32,20 +33,13 @@ void TWriter::WriteRootComponent(TComponent* root) {
 }
 
 void TWriter::WriteComponent(TComponent* component) {
-  struct Writing {
-    TComponent* c;
-    int& depth;
-    Writing(TComponent* comp, int& d) : c(comp), depth(d) {
-      c->SetState(csWriting, true);
-      ++depth;
-    }
-    ~Writing() {
-      c->SetState(csWriting, false);
-      --depth;
-    }
-  };
   {
-    Writing writing(component, depth_);
+    component->SetState(csWriting, true);
+    ++depth_;
+    const win::ScopeExit writing([this, component] {
+      component->SetState(csWriting, false);
+      --depth_;
+    });
     WriteData(component);
   }
   if (depth_ == 0) FlushBuffer();

@@ -56,6 +56,7 @@ void Activate(HWND hwnd, WORD how, bool raise) {
   Window* ow = Find(old);
   const DWORD oldPid = ow ? ow->pid : 0, oldTid = ow ? ow->tid : 0;
   const DWORD newPid = nw ? nw->pid : 0, newTid = nw ? nw->tid : 0;
+  ForegroundMoved(oldTid, newTid);
   OnSide(oldTid, [old, hwnd, oldPid, newPid, newTid] {
     if (Window* w = Find(old)) Call(w, WM_NCACTIVATE, FALSE, 0);
     if (Window* w = Find(old))

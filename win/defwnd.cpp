@@ -79,12 +79,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
       if (!wp) return 0;
       if (!(wp->flags & SWP_NOMOVE)) {
-        POINT o = ClientOrigin(w);
-        if (Window* p = Find(w->parent)) {
-          const POINT po = ClientOrigin(p);
-          o.x -= po.x;
-          o.y -= po.y;
-        }
+        const POINT o = ClientOriginInParent(w);
         SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(o.x), static_cast<WORD>(o.y)));
       }
       if ((w = Find(hwnd)) && (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED))) {

@@ -1,6 +1,8 @@
 // The driver's keyboard and mouse: what the user does with them.
 #pragma once
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "win/types.h"
 
@@ -40,7 +42,12 @@ void CloseMenu(HWND hwnd, LONG objectId);
 // foreground, EVENT_SYSTEM_SWITCHEND, the switch window goes.
 void SwitchTo(HWND hwnd);
 
-// The cursor's display counter.
+// The display counter of the thread whose cursor shows.
 int CursorCounter();
+// While into is set, every SetCursorPos call appends its point as the
+// program asked for it (before the clip holds it); null stops.
+void RecordCursorMoves(std::vector<POINT>* into);
+// How many cursors and icons are live (shared ones included).
+std::size_t LiveIcons();
 
 }  // namespace win::driver

@@ -47,4 +47,17 @@ int ModuleLoads(const std::string& module);
 // The CoInitialize calls of a thread not yet taken back.
 int ComInitCount(DWORD tid);
 
+// A ShellExecute call as the session recorded it.
+struct ShellExecuteRecord {
+  HWND owner = 0;
+  std::string verb;        // as given; empty for null
+  std::string file;
+  std::string parameters;  // empty for null
+  std::string directory;   // empty for null
+  int showCmd = 0;
+  bool toHost = false;     // handed to the host's browser
+};
+// Every ShellExecute call of the session, oldest first.
+std::vector<ShellExecuteRecord> ShellExecutes();
+
 }  // namespace win::driver

@@ -1,26 +1,20 @@
 #include "win/font.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
+#include "win/ascii.h"
 #include "win/codepage.h"
 
 namespace win::session {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string Utf8(std::string_view ansi) { return WideToUtf8(AnsiToWide(ansi)); }
 
 }  // namespace
 
 std::string FontFamily(std::string_view face) {
-  const std::string f = Lower(face);
+  const std::string f = LowerAscii(face);
   for (const char* mono : {"courier", "mono", "fixedsys", "terminal", "consolas", "lucida console"})
     if (f.find(mono) != std::string::npos) return "DejaVu Sans Mono";
   for (const char* serif : {"times", "serif", "georgia", "roman"})

@@ -66,6 +66,7 @@ struct Icon {
   int width = 0, height = 0;
   std::vector<std::uint32_t> color, mask;  // xRGB, rows of width pixels
   POINT hotspot{};                         // the point a cursor points with
+  bool shared = false;                     // the session's own: DestroyIcon refuses it
 };
 
 struct Gdi : Service {
@@ -622,9 +623,58 @@ HICON CreateIconIndirect(const ICONINFO* info) {
 }
 
 BOOL DestroyIcon(HICON icon) {
-  if (State().icons.erase(icon)) return TRUE;
-  SetLastError(ERROR_INVALID_HANDLE);
-  return FALSE;
+  auto& icons = State().icons;
+  const auto it = icons.find(icon);
+  if (it == icons.end()) {
+    SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+    return FALSE;
+  }
+  if (it->second.shared) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  icons.erase(it);
+  return TRUE;
 }
+
+namespace session {
+
+HICON MakeIcon(IconImage image, bool shared) {
+  const HICON h = NewHandle();
+  State().icons[h] = Icon{shared ? 0 : GetCurrentProcessId(), image.width, image.height, std::move(image.color),
+                          std::move(image.mask), image.hotspot, shared};
+  return h;
+}
+
+bool IconImageOf(HICON icon, IconImage* image) {
+  IconView v;
+  if (!ViewIcon(icon, &v)) return false;
+  const std::size_t n = static_cast<std::size_t>(v.width) * static_cast<std::size_t>(v.height);
+  *image = IconImage{v.width, v.height, {v.color, v.color + n}, {v.mask, v.mask + n}, v.hotspot};
+  return true;
+}
+
+bool ReplaceIconImage(HICON icon, IconImage image) {
+  auto& icons = State().icons;
+  const auto it = icons.find(icon);
+  if (it == icons.end()) return false;
+  Icon& i = it->second;
+  i.width = image.width;
+  i.height = image.height;
+  i.color = std::move(image.color);
+  i.mask = std::move(image.mask);
+  i.hotspot = image.hotspot;
+  return true;
+}
+
+bool IconShared(HICON icon) {
+  const auto& icons = State().icons;
+  const auto it = icons.find(icon);
+  return it != icons.end() && it->second.shared;
+}
+
+std::size_t LiveIconCount() { return State().icons.size(); }
+
+}  // namespace session
 
 }  // namespace win

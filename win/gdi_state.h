@@ -68,6 +68,25 @@ struct IconView {
 // The pixels of a live icon; false with ERROR_INVALID_HANDLE.
 bool ViewIcon(HICON icon, IconView* view);
 
+// An icon's image to make one from: colour and mask as IconView has them.
+struct IconImage {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> color, mask;  // rows of width pixels
+  POINT hotspot{};
+};
+// A new icon or cursor of the image. A shared one belongs to the session,
+// outlives every program and cannot be destroyed; any other belongs to the
+// calling process.
+HICON MakeIcon(IconImage image, bool shared);
+// The image of a live icon; false with ERROR_INVALID_HANDLE.
+bool IconImageOf(HICON icon, IconImage* image);
+// Gives a live icon another image (its handle stays); false when it is gone.
+bool ReplaceIconImage(HICON icon, IconImage image);
+// True for a live shared icon.
+bool IconShared(HICON icon);
+// How many icons and cursors are live.
+std::size_t LiveIconCount();
+
 // COLORREF (0x00BBGGRR) to and from xRGB (0x00RRGGBB).
 inline std::uint32_t ToPixel(COLORREF c) {
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);

@@ -46,6 +46,16 @@ POINT ClientOrigin(const Window* w) {
   return {s.left + in.left, s.top + in.top};
 }
 
+POINT ClientOriginInParent(const Window* w) {
+  POINT o = ClientOrigin(w);
+  if (const Window* p = Find(w->parent)) {
+    const POINT po = ClientOrigin(p);
+    o.x -= po.x;
+    o.y -= po.y;
+  }
+  return o;
+}
+
 RECT ClientRect(const Window* w) {
   if (w->style & WS_MINIMIZE) return {};
   const RECT in = FrameInsets(w);

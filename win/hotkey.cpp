@@ -17,8 +17,17 @@ namespace {
 
 constexpr UINT kModifierMask = MOD_ALT | MOD_CONTROL | MOD_SHIFT | MOD_WIN;
 
+struct HotKey {
+  HWND hwnd = 0;       // the window it posts to; 0: the thread
+  DWORD tid = 0;       // the registering thread
+  DWORD pid = 0;       // its process
+  int id = 0;          // the registration's id
+  UINT modifiers = 0;  // MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN
+  UINT vk = 0;         // the key
+};
+
 struct HotKeys : Service {
-  std::vector<driver::HotKeyRecord> table;  // registrations, oldest first
+  std::vector<HotKey> table;  // registrations, oldest first
 
   void WindowDestroyed(HWND hwnd) override {
     std::erase_if(table, [hwnd](const auto& k) { return k.hwnd == hwnd; });
@@ -68,7 +77,7 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) {
   }
   const UINT mods = modifiers & kModifierMask;
   auto& t = State().table;
-  auto same = [&](const driver::HotKeyRecord& k) { return k.hwnd == hwnd && k.id == id && (hwnd || k.tid == tid); };
+  auto same = [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id && (hwnd || k.tid == tid); };
   for (const auto& k : t)
     if (k.modifiers == mods && k.vk == vk && !same(k)) {
       SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
@@ -108,7 +117,11 @@ BOOL UnregisterHotKey(HWND hwnd, int id) {
 
 namespace driver {
 
-std::vector<HotKeyRecord> HotKeys() { return State().table; }
+std::vector<HotKeyRecord> HotKeys() {
+  std::vector<HotKeyRecord> r;
+  for (const auto& k : State().table) r.push_back({k.hwnd, k.tid, k.pid, k.id, k.modifiers, k.vk});
+  return r;
+}
 
 bool HoldHotKey(DWORD tid, UINT modifiers, UINT vk, int id) {
   bool ok = false;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "win/ascii.h"
 #include "win/error.h"
 
 namespace win {
@@ -29,15 +30,9 @@ std::vector<Module>& Modules() {
   return modules;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 std::string BaseName(const std::string& path) {
   const size_t slash = path.find_last_of("\\/");
-  return Upper(slash == std::string::npos ? path : path.substr(slash + 1));
+  return UpperAscii(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace
@@ -46,7 +41,7 @@ DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size) {
   if (!module) module = HInstance;
   const auto& ms = Modules();
   auto it = std::find_if(ms.begin(), ms.end(), [module](const Module& m) { return m.handle == module; });
-  if (it == ms.end()) {
+  if (it == ms.end() || it->fileName.empty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
@@ -79,7 +74,7 @@ HMODULE GetModuleHandleA(const char* name) {
 HMODULE RegisterModule(const std::string& fileName, HMODULE module) {
   auto& ms = Modules();
   for (Module& m : ms) {
-    if (Upper(m.fileName) == Upper(fileName)) return m.handle;
+    if (SameAscii(m.fileName, fileName)) return m.handle;
     if (module && m.handle == module) {  // a new name for a known module
       m.fileName = fileName;
       return module;
@@ -88,6 +83,11 @@ HMODULE RegisterModule(const std::string& fileName, HMODULE module) {
   if (!module) module = static_cast<HMODULE>(0x10000000u + 0x10000u * static_cast<DWORD>(ms.size()));
   ms.push_back({module, fileName});
   return module;
+}
+
+void UnregisterModule(HMODULE module) {
+  for (Module& m : Modules())
+    if (m.handle == module && module != HInstance) m.fileName.clear();
 }
 
 }  // namespace win

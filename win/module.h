@@ -24,6 +24,9 @@ HMODULE GetModuleHandleA(const char* name);
 // Registers a module under its Windows file name; an existing file name
 // keeps its handle. Answers the handle (module: the one to use, 0: a new one).
 HMODULE RegisterModule(const std::string& fileName, HMODULE module = 0);
+// The module is gone (an unloaded library): its name finds it no more, and
+// its handle is never given again.
+void UnregisterModule(HMODULE module);
 
 inline DWORD GetModuleFileName(HMODULE m, char* b, DWORD s) { return GetModuleFileNameA(m, b, s); }
 

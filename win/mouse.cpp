@@ -1,9 +1,12 @@
 #include "win/mouse.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "win/activation.h"
 #include "win/clock.h"
+#include "win/cursor.h"
 #include "win/driver_input.h"
 #include "win/driver_process.h"
 #include "win/error.h"
@@ -26,10 +29,11 @@ struct Mouse : Service {
   POINT pos{};            // the cursor position
   bool clipped = false;   // the cursor is confined
   RECT clip{};            // to this rectangle
-  int counter = 0;        // the display counter
+  std::unordered_map<DWORD, int> counters;  // per thread that called ShowCursor: its display counter
   HWND capture = 0;       // the window that has the capture
   WPARAM buttons = 0;     // MK_ bits of the buttons down
   DWORD shellTid = 0;     // the shell's thread, which owns the task-switch window
+  std::vector<POINT>* record = nullptr;  // while set, SetCursorPos's points as asked, before clamping
 
   Mouse() {
     const RECT& s = Find(Windows().desktop)->rect;
@@ -38,6 +42,7 @@ struct Mouse : Service {
   void WindowDestroyed(HWND hwnd) override {
     if (capture == hwnd) capture = 0;
   }
+  void ThreadEnded(DWORD tid) override { counters.erase(tid); }
 };
 
 Mouse& State() { return Get<Mouse>(); }
@@ -92,6 +97,7 @@ void MoveTo(POINT p) {
   if (p == m.pos) return;
   m.pos = p;
   NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, 0, OBJID_CURSOR, CHILDID_SELF);
+  CursorMayChange();
   if (TrackingNonClient()) {
     TrackNonClientMove(p);
     return;
@@ -103,6 +109,22 @@ void MoveTo(POINT p) {
 
 POINT CursorPos() { return State().pos; }
 
+DWORD CursorThread() {
+  auto& m = State();
+  const Window* w = Find(m.capture);
+  if (!w) w = Find(WindowFromPoint(m.pos));
+  return w && !IsDesktop(w) ? w->tid : RunningThread();
+}
+
+int CursorCounterOf(DWORD tid) {
+  const auto& c = State().counters;
+  const auto it = c.find(tid);
+  return it != c.end() ? it->second : 0;
+}
+
+void ForegroundMoved(DWORD from, DWORD to) {
+  if (from && to && from != to) State().clipped = false;
+}
 WPARAM HeldButtons() { return State().buttons; }
 
 }  // namespace session
@@ -121,6 +143,7 @@ BOOL GetCursorPos(POINT* p) {
 
 BOOL SetCursorPos(int x, int y) {
   if (Fails("SetCursorPos")) return FALSE;
+  if (auto* r = State().record) r->push_back({x, y});
   MoveTo({x, y});
   return TRUE;
 }
@@ -131,6 +154,10 @@ BOOL ClipCursor(const RECT* r) {
   if (!r) {
     m.clipped = false;
     return TRUE;
+  }
+  if (r->left > r->right || r->top > r->bottom) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
   }
   const RECT& s = Find(Windows().desktop)->rect;
   RECT c = *r;
@@ -153,7 +180,9 @@ BOOL GetClipCursor(RECT* r) {
   return TRUE;
 }
 
-int ShowCursor(BOOL show) { return State().counter += show ? 1 : -1; }
+int ShowCursor(BOOL show) {
+  return State().counters[GetCurrentThreadId()] += show ? 1 : -1;
+}
 
 HWND SetCapture(HWND hwnd) {
   auto& m = State();
@@ -294,7 +323,9 @@ void SwitchTo(HWND hwnd) {
   DestroyWindow(sw);
 }
 
-int CursorCounter() { return State().counter; }
+int CursorCounter() { return CursorCounterOf(CursorThread()); }
+
+void RecordCursorMoves(std::vector<POINT>* into) { State().record = into; }
 
 }  // namespace driver
 }  // namespace win

@@ -16,13 +16,15 @@ inline constexpr WPARAM MK_MBUTTON = 0x0010;
 BOOL GetCursorPos(POINT* p);
 // Moves the cursor, kept inside the clip rectangle and the screen.
 BOOL SetCursorPos(int x, int y);
-// Confines the cursor to a screen rectangle (kept within the screen); null
-// releases it. The cursor moves inside at once.
+// Confines the cursor to a screen rectangle, cut to the screen; null
+// releases it. The cursor moves inside at once. An inverted rectangle (left
+// past right or top past bottom) is refused with ERROR_INVALID_PARAMETER.
+// The clip is released when the foreground moves to another thread.
 BOOL ClipCursor(const RECT* r);
 // The rectangle in force: the clip, or the screen when there is none.
 BOOL GetClipCursor(RECT* r);
-// Raises (show) or lowers the display counter by one; the new counter. The
-// cursor shows while it is 0 or more.
+// Raises (show) or lowers the calling thread's display counter by one; the
+// new counter. A thread's cursor shows while its counter is 0 or more.
 int ShowCursor(BOOL show);
 
 // Mouse input goes to the window of the calling thread until released
@@ -32,4 +34,19 @@ HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 
+namespace session {
+
+// The thread whose cursor and counter the screen shows: the capture
+// window's, else that of the window under the cursor, else the running one.
+DWORD CursorThread();
+// A thread's display counter (0 for one that never called ShowCursor).
+int CursorCounterOf(DWORD tid);
+// Told by activation: the foreground went from a window of thread from to
+// one of thread to (0: none).
+void ForegroundMoved(DWORD from, DWORD to);
+// Raises EVENT_OBJECT_NAMECHANGE for OBJID_CURSOR if the cursor shown
+// changed (win/cursor.cpp).
+void CursorMayChange();
+
+}  // namespace session
 }  // namespace win

@@ -141,6 +141,47 @@ Found Entry(const Source& s, const Layout& l, std::uint32_t dir, const std::uint
   return Found::kNoType;
 }
 
+// The layout of the image whose first four bytes are magic.
+Found OpenLayout(const Source& source, const unsigned char* magic, Layout* layout) {
+  if (magic[0] == 'M' && magic[1] == 'Z') return PeLayout(source, layout);
+  if (std::memcmp(magic, "\x7F" "ELF", 4) == 0) return ElfLayout(source, layout);
+  return Found::kNotAnImage;
+}
+
+// The entries of the directory at offset dir: (name field, offset field) pairs.
+bool Entries(const Source& s, const Layout& l, std::uint32_t dir, std::vector<std::pair<std::uint32_t, std::uint32_t>>* out) {
+  unsigned char head[16];
+  if (!ReadRva(s, l, l.resources + dir, head, sizeof head)) return false;
+  const std::size_t total = std::size_t{U16(head + 12)} + U16(head + 14);
+  if (total > kMaxResources) return false;
+  std::vector<unsigned char> entries(total * 8);
+  if (total && !ReadRva(s, l, l.resources + dir + 16, entries.data(), entries.size())) return false;
+  out->clear();
+  for (std::size_t i = 0; i < total; ++i) out->emplace_back(U32(&entries[i * 8]), U32(&entries[i * 8 + 4]));
+  return true;
+}
+
+// A directory entry's name: a number, or the counted UTF-16 string it points at.
+bool EntryName(const Source& s, const Layout& l, std::uint32_t field, std::uint16_t* id, std::string* name) {
+  name->clear();
+  if (!(field & 0x80000000u)) {
+    if (field > 0xFFFF) return false;
+    *id = static_cast<std::uint16_t>(field);
+    return true;
+  }
+  unsigned char len[2];
+  const std::uint64_t at = l.resources + (field & 0x7FFFFFFFu);
+  if (!ReadRva(s, l, at, len, 2)) return false;
+  std::vector<unsigned char> text(std::size_t{U16(len)} * 2);
+  if (!text.empty() && !ReadRva(s, l, at + 2, text.data(), text.size())) return false;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    const std::uint16_t c = U16(&text[i]);
+    name->push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  }
+  *id = 0;
+  return !name->empty();
+}
+
 }  // namespace
 
 bool MemorySource::Read(std::uint64_t offset, void* out, std::size_t n) const {
@@ -207,13 +248,7 @@ Found FindResource(const Source& source, std::uint16_t type, std::string* data, 
   const bool pe = magic[0] == 'M' && magic[1] == 'Z';
   if (!whole) return pe ? Found::kMalformed : Found::kNotAnImage;
   Layout layout;
-  Found f;
-  if (pe)
-    f = PeLayout(source, &layout);
-  else if (std::memcmp(magic, "\x7F" "ELF", 4) == 0)
-    f = ElfLayout(source, &layout);
-  else
-    return Found::kNotAnImage;
+  Found f = OpenLayout(source, magic, &layout);
   if (f != Found::kResource) return f;
 
   std::uint32_t names = 0, langs = 0, leaf = 0;
@@ -231,6 +266,44 @@ Found FindResource(const Source& source, std::uint16_t type, std::string* data, 
     return Found::kMalformed;
   }
   return Found::kResource;
+}
+
+Found ListResources(const Source& source, std::vector<Resource>* out) {
+  out->clear();
+  unsigned char magic[4];
+  if (!source.Read(0, magic, sizeof magic)) return Found::kNotAnImage;
+  Layout layout;
+  Found f = OpenLayout(source, magic, &layout);
+  if (f != Found::kResource) return f;
+  std::uint64_t bytes = 0;
+  auto fail = [&] {
+    out->clear();
+    return Found::kMalformed;
+  };
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> types, names, langs;
+  if (!Entries(source, layout, 0, &types)) return fail();
+  for (const auto& [typeField, typeDir] : types) {
+    Resource r;
+    if (!(typeDir & 0x80000000u) || !EntryName(source, layout, typeField, &r.typeId, &r.typeName)) return fail();
+    if (!Entries(source, layout, typeDir & 0x7FFFFFFFu, &names)) return fail();
+    for (const auto& [nameField, nameDir] : names) {
+      if (!(nameDir & 0x80000000u) || !EntryName(source, layout, nameField, &r.nameId, &r.name)) return fail();
+      if (!Entries(source, layout, nameDir & 0x7FFFFFFFu, &langs)) return fail();
+      for (const auto& [langField, leaf] : langs) {
+        if ((leaf & 0x80000000u) || langField > 0xFFFF || out->size() >= kMaxResources) return fail();
+        r.lang = static_cast<std::uint16_t>(langField);
+        unsigned char entry[16];
+        if (!ReadRva(source, layout, layout.resources + leaf, entry, sizeof entry)) return fail();
+        const std::uint32_t at = U32(entry), size = U32(entry + 4);
+        if (size > kMaxResourceBytes - bytes) return fail();
+        bytes += size;
+        r.data.resize(size);
+        if (size && !ReadRva(source, layout, at, r.data.data(), size)) return fail();
+        out->push_back(r);
+      }
+    }
+  }
+  return out->empty() ? Found::kNoType : Found::kResource;
 }
 
 }  // namespace win::pe

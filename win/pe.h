@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace win::pe {
 
@@ -78,5 +79,25 @@ inline constexpr std::uint32_t kMaxVersionBlock = 0xFFFF;
 // of that (its first language), at most maxBytes of it.
 Found FindResource(const Source& source, std::uint16_t type, std::string* data,
                    std::uint32_t maxBytes = kMaxVersionBlock);
+
+// One resource of an image: its type and name (a number, or a string when
+// typeName / name is not empty), its language and its data.
+struct Resource {
+  std::uint16_t typeId = 0;
+  std::string typeName;
+  std::uint16_t nameId = 0;
+  std::string name;  // a string name, in ASCII (other characters become '?')
+  std::uint16_t lang = 0;
+  std::string data;
+};
+
+// The most resources ListResources reads, and the most bytes of them in all.
+inline constexpr std::size_t kMaxResources = 4096;
+inline constexpr std::uint64_t kMaxResourceBytes = 64u << 20;
+
+// Every resource of the image, in the directory's order (type, name,
+// language), into out; kResource when there was at least one. A directory
+// deeper or wider than the limits allow is kMalformed, and out is then empty.
+Found ListResources(const Source& source, std::vector<Resource>* out);
 
 }  // namespace win::pe

@@ -5,6 +5,7 @@
 #include "win/driver_power.h"
 #include "win/error.h"
 #include "win/process.h"
+#include "win/screensaver.h"
 #include "win/session.h"
 #include "win/token.h"
 
@@ -29,6 +30,7 @@ BOOL SetSystemPowerState(BOOL suspend, BOOL force) {
     return FALSE;
   }
   session::State().records.push_back({suspend != FALSE, force != FALSE, pid});
+  session::CoverScreenUntilInput(suspend ? "Standing by" : "Hibernating");
   return TRUE;
 }
 

@@ -1,5 +1,7 @@
 // The system power state: sleep and hibernation. Nothing reaches the host:
-// the session records each change that went through and wakes at once.
+// the session records each change that went through, and the screen shows
+// the session asleep (black, "Standing by" or "Hibernating" in the middle)
+// until the next key or mouse input wakes it.
 #pragma once
 #include "win/types.h"
 

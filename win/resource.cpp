@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "win/ascii.h"
 #include "win/error.h"
 #include "win/module.h"
 
@@ -32,9 +33,7 @@ std::string Key(const char* id) {
   std::string s(id);
   if (s.size() > 1 && s[0] == '#' && s.find_first_not_of("0123456789", 1) == std::string::npos)
     return "#" + std::to_string(std::stoul(s.substr(1)) & 0xFFFF);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+  return UpperAscii(s);
 }
 
 bool Valid(const char* id) { return id && (IS_INTRESOURCE(id) ? id != nullptr : *id != 0); }
@@ -61,6 +60,32 @@ BOOL RegisterResource(HMODULE module, const char* type, const char* name, std::s
       return TRUE;
     }
   Table().push_back(std::make_unique<Entry>(Entry{module, t, n, std::string(bytes)}));
+  return TRUE;
+}
+
+void UnregisterResources(HMODULE module) {
+  for (auto& e : Table())
+    if (e->module == module && module) e->module = 0;  // no module has handle 0: found by none
+}
+
+BOOL EnumResourceNamesA(HMODULE module, const char* type, const ENUMRESNAMEPROCA& proc) {
+  if (!Valid(type) || !proc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!module) module = HInstance;
+  const std::string t = Key(type);
+  std::vector<std::string> names;  // a copy: proc may register more
+  for (const auto& e : Table())
+    if (e->module == module && e->type == t) names.push_back(e->name);
+  if (names.empty()) {
+    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    return FALSE;
+  }
+  for (const std::string& n : names) {
+    const char* name = n[0] == '#' ? MAKEINTRESOURCEA(static_cast<WORD>(std::stoul(n.substr(1)))) : n.c_str();
+    if (!proc(module, type, name)) break;
+  }
   return TRUE;
 }
 

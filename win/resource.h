@@ -5,6 +5,7 @@
 // like modules, resources belong to the program image and outlive sessions.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "win/types.h"
@@ -36,6 +37,17 @@ inline const char* const RT_VERSION = MAKEINTRESOURCEA(RT_VERSION_ID);
 // (different bytes end what LockResource gave for the old ones).
 // FALSE with ERROR_INVALID_PARAMETER for a missing type or name.
 BOOL RegisterResource(HMODULE module, const char* type, const char* name, std::string_view bytes);
+
+// Takes every resource of the module out of the table (an unloaded
+// library); what LockResource gave for them stays readable.
+void UnregisterResources(HMODULE module);
+
+// Calls proc with the name of every resource of the type in the module (a
+// number as MAKEINTRESOURCEA, a string in capitals), in the order they were
+// registered, until it answers FALSE; FALSE with
+// ERROR_RESOURCE_TYPE_NOT_FOUND when the module has none of the type.
+using ENUMRESNAMEPROCA = std::function<BOOL(HMODULE module, const char* type, const char* name)>;
+BOOL EnumResourceNamesA(HMODULE module, const char* type, const ENUMRESNAMEPROCA& proc);
 
 // The resource of a module (0: the program); 0 with
 // ERROR_RESOURCE_TYPE_NOT_FOUND or ERROR_RESOURCE_NAME_NOT_FOUND, or

@@ -237,12 +237,12 @@ bool SessionScreenshot(const std::string& path) { return WritePng(PaintScreen(),
 
 namespace {
 
-// Draws the current cursor onto the frame at area, within clip. The cursor
+// Draws the cursor shown (win/cursor.h) onto the frame at area, within clip. The cursor
 // is drawn here and nowhere else: the screen's own pixels never hold it.
 void DrawCursor(const ScreenPixels& frame, const RECT& area, const RECT& clip) {
   IconView v;
   RECT r;
-  if (!ViewIcon(GetCursor(), &v) || !IntersectRect(&r, &area, &clip)) return;
+  if (!ViewIcon(ShownCursor(), &v) || !IntersectRect(&r, &area, &clip)) return;
   const int stride = frame.stride / 4;
   for (LONG y = r.top; y < r.bottom; ++y)
     for (LONG x = r.left; x < r.right; ++x) {
@@ -304,7 +304,7 @@ PresentedFrame PresentFrame() {
   const RECT bounds{0, 0, s.width, s.height};
   const size_t size = s.pixels.size();
   const RECT cursor = CursorArea();
-  const HCURSOR shown = IsRectEmpty(&cursor) ? 0 : GetCursor();
+  const HCURSOR shown = IsRectEmpty(&cursor) ? 0 : ShownCursor();
   std::vector<RECT> look;
   if (!s.framed || s.frame.size() != size) {
     look = {bounds};

@@ -27,6 +27,7 @@ struct ScreenSaver : Service {
   std::optional<bool> active;            // switched on; read from the registry on first need
   bool running = false;                  // a saver covers the screen
   std::string file;                      // the running saver's file
+  std::string cover;                     // what covers the screen until input besides a saver; empty: nothing
   std::vector<driver::ScreenSaverRun> runs;  // every start asked for, oldest first
 };
 
@@ -83,18 +84,24 @@ BOOL StartScreenSaver() {
   return TRUE;
 }
 
+void CoverScreenUntilInput(const std::string& label) {
+  State().cover = label.empty() ? " " : label;
+  InvalidateRect(0, nullptr, FALSE);
+}
+
 bool ScreenSaverTakesInput() {
   ScreenSaver& s = State();
-  if (!s.running) return false;
+  if (!s.running && s.cover.empty()) return false;
   s.running = false;
   s.file.clear();
+  s.cover.clear();
   InvalidateRect(0, nullptr, FALSE);
   return true;
 }
 
 bool PaintScreenSaver(const DrawTarget& t) {
   const ScreenSaver& s = State();
-  if (!s.running) return false;
+  if (!s.running && s.cover.empty()) return false;
   FillTarget(t, t.clip, 0);
   TargetContext c(t);
   if (!c.Ok()) return true;
@@ -102,7 +109,7 @@ bool PaintScreenSaver(const DrawTarget& t) {
   FontStyle font;
   font.height = -24;
   UseFont(cr, font);
-  const std::string name = ShortName(s.file);
+  const std::string name = s.running ? ShortName(s.file) : s.cover;
   cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
   DrawTextAt(cr, (t.width - TextWidth(cr, name)) / 2.0, (t.height - LineMetricsOf(cr).height) / 2.0, name);
   return true;

@@ -26,9 +26,14 @@ bool ScreenSaverActive();
 void SetScreenSaverActive(bool on);
 // Starts the saver as described above; TRUE when it runs.
 BOOL StartScreenSaver();
-// True, ending it, when a saver runs: the input that ends it goes no further.
+// Covers the screen as a saver does, black with label in the middle, until
+// the next input: the session asleep or hibernating (win/power.h).
+void CoverScreenUntilInput(const std::string& label);
+// True, ending it, when a saver runs or the screen is covered: the input
+// that ends it goes no further.
 bool ScreenSaverTakesInput();
-// Covers t with the running saver; false (drawing nothing) when none runs.
+// Covers t with the running saver or the cover; false (drawing nothing) when
+// there is neither.
 // The screen's painting calls it after the desktop, before the windows.
 bool PaintScreenSaver(const DrawTarget& t);
 

@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "win/ascii.h"
+#include "win/driver_shell.h"
 #include "win/error.h"
 #include "win/session.h"
 
@@ -17,19 +20,24 @@ extern char** environ;
 namespace win {
 namespace {
 
+struct Call {
+  HWND owner = 0;
+  std::string verb;        // as given; empty for null
+  std::string file;
+  std::string parameters;  // empty for null
+  std::string directory;   // empty for null
+  int showCmd = 0;
+  bool toHost = false;     // handed to the host's browser
+};
+
 struct ShellExecutes : session::Service {
-  std::vector<driver::ShellExecuteRecord> calls;  // every call, oldest first
+  std::vector<Call> calls;  // every call, oldest first
 };
 
 ShellExecutes& State() { return session::Get<ShellExecutes>(); }
 
 bool IsWebAddress(std::string_view file) {
-  auto starts = [&](std::string_view p) {
-    if (file.size() < p.size()) return false;
-    for (size_t i = 0; i < p.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(file[i])) != p[i]) return false;
-    return true;
-  };
+  auto starts = [&](std::string_view p) { return SameAscii(file.substr(0, p.size()), p); };
   return starts("http://") || starts("https://");
 }
 
@@ -77,8 +85,8 @@ HINSTANCE Refuse(int code) {
 HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const char* parameters,
                         const char* directory, int showCmd) {
   if (session::Fails("ShellExecuteA")) return static_cast<HINSTANCE>(SE_ERR_NOASSOC);
-  driver::ShellExecuteRecord r{owner, verb ? verb : "", file ? file : "", parameters ? parameters : "",
-                               directory ? directory : "", showCmd, false};
+  Call r{owner, verb ? verb : "", file ? file : "", parameters ? parameters : "",
+          directory ? directory : "", showCmd, false};
   const bool open = !verb || std::string_view(verb) == "open";
   if (open && session::Settings().hostShell && IsWebAddress(r.file)) r.toHost = HandToHost(r.file);
   State().calls.push_back(r);
@@ -89,7 +97,12 @@ HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const ch
 }
 
 namespace driver {
-std::vector<ShellExecuteRecord> ShellExecutes() { return State().calls; }
+std::vector<ShellExecuteRecord> ShellExecutes() {
+  std::vector<ShellExecuteRecord> r;
+  for (const auto& c : State().calls)
+    r.push_back({c.owner, c.verb, c.file, c.parameters, c.directory, c.showCmd, c.toHost});
+  return r;
+}
 }  // namespace driver
 
 }  // namespace win

@@ -5,9 +5,6 @@
 // https://) is handed to the host's default browser through xdg-open when
 // the host has it; nothing else reaches the host.
 #pragma once
-#include <string>
-#include <vector>
-
 #include "win/types.h"
 
 namespace win {
@@ -26,19 +23,3 @@ inline HINSTANCE ShellExecute(HWND owner, const char* verb, const char* file, co
 }
 
 }  // namespace win
-
-namespace win::driver {
-
-struct ShellExecuteRecord {
-  HWND owner = 0;
-  std::string verb;        // as given; empty for null
-  std::string file;
-  std::string parameters;  // empty for null
-  std::string directory;   // empty for null
-  int showCmd = 0;
-  bool toHost = false;     // handed to the host's browser
-};
-// Every ShellExecute call of the session, oldest first.
-std::vector<ShellExecuteRecord> ShellExecutes();
-
-}  // namespace win::driver

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "win/codepage.h"
+#include "win/ascii.h"
 #include "win/error.h"
 #include "win/path.h"
 #include "win/pe.h"
@@ -250,11 +251,7 @@ BOOL VerQueryValueA(const void* block, const char* subBlock, void** buffer, UINT
     Node child;
     for (size_t c = Up4(node.value + node.valueLength); c + 4 <= node.end && read(c, node.end, &child);
          c = Up4(child.end)) {
-      if (child.key.size() == want.size() &&
-          std::equal(want.begin(), want.end(), child.key.begin(), [](char x, char y) {
-            auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
-            return lower(x) == lower(y);
-          })) {
+      if (SameAscii(child.key, want)) {
         found = true;
         break;
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win/ascii.h"
 #include "win/error.h"
 #include "win/message.h"
 #include "win/process.h"
@@ -12,13 +13,6 @@
 namespace win {
 namespace session {
 namespace {
-
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
 
 bool IsAtom(const char* name) { return reinterpret_cast<std::uintptr_t>(name) < 0x10000; }
 
@@ -43,7 +37,7 @@ WindowClass* FindClass(const char* name, DWORD pid) {
       if (c->atom == atom && (c->pid == pid || c->pid == 0)) return c.get();
     return nullptr;
   }
-  const std::string key = Upper(name);
+  const std::string key = UpperAscii(name);
   WindowClass* shared = nullptr;
   for (auto& c : cs) {
     if (c->key != key) continue;
@@ -56,7 +50,7 @@ WindowClass* FindClass(const char* name, DWORD pid) {
 WindowClass* AddSessionClass(Classes& s, const char* name, UINT style, WNDPROC proc, int wndExtra) {
   auto c = std::make_unique<WindowClass>();
   c->name = name;
-  c->key = Upper(name);
+  c->key = UpperAscii(name);
   c->atom = s.nextAtom++;
   c->style = style | CS_GLOBALCLASS;
   c->proc = std::move(proc);
@@ -79,7 +73,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
   }
   const DWORD pid = GetCurrentProcessId();
   auto& s = Get<Classes>();
-  const std::string key = Upper(wc->lpszClassName);
+  const std::string key = UpperAscii(wc->lpszClassName);
   for (auto& c : s.classes)
     if (c->key == key && c->pid == pid) {
       SetLastError(ERROR_CLASS_ALREADY_EXISTS);
@@ -177,14 +171,6 @@ int GetClassNameA(HWND hwnd, char* buffer, int size) {
   return static_cast<int>(n);
 }
 
-namespace {
-
-bool ExtraIndex(const std::vector<BYTE>& extra, int index) {
-  return index >= 0 && static_cast<size_t>(index) + 4 <= extra.size();
-}
-
-}  // namespace
-
 DWORD GetClassLongA(HWND hwnd, int index) {
   Window* w = Need(hwnd);
   if (!w) return 0;
@@ -203,13 +189,8 @@ DWORD GetClassLongA(HWND hwnd, int index) {
     case GCW_ATOM: return c->atom;
     default: break;
   }
-  if (!ExtraIndex(c->extra, index)) {
-    SetLastError(ERROR_INVALID_INDEX);
-    return 0;
-  }
   DWORD v = 0;
-  std::memcpy(&v, c->extra.data() + index, 4);
-  return v;
+  return ReadExtra(c->extra, index, &v) ? v : 0;
 }
 
 DWORD SetClassLongA(HWND hwnd, int index, LONG value) {
@@ -230,11 +211,7 @@ DWORD SetClassLongA(HWND hwnd, int index, LONG value) {
     case GCL_STYLE: c->style = v; break;
     case GCL_HMODULE: c->instance = v; break;
     default:
-      if (!ExtraIndex(c->extra, index)) {
-        SetLastError(ERROR_INVALID_INDEX);
-        return 0;
-      }
-      std::memcpy(c->extra.data() + index, &v, 4);
+      if (!WriteExtra(c->extra, index, v)) return 0;
   }
   return old;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "win/activation.h"
+#include "win/ascii.h"
 #include "win/error.h"
 #include "win/geometry.h"
 #include "win/internal.h"
@@ -95,14 +96,7 @@ bool ClassMatches(const Window* w, const char* className) {
   if (reinterpret_cast<std::uintptr_t>(className) < 0x10000)
     return w->cls->atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(className));
   const std::string& key = w->cls->key;
-  const size_t n = std::strlen(className);
-  if (n != key.size()) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char c = className[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != key[i]) return false;
-  }
-  return true;
+  return SameAscii(className, key);  // the key is in capitals
 }
 
 void Descendants(const Window* w, std::vector<HWND>& out) {
@@ -189,6 +183,25 @@ bool Visible(const Window* w) {
     if (IsDesktop(w)) return true;
   }
   return false;
+}
+
+// True when the four bytes at index lie inside extra; else ERROR_INVALID_INDEX.
+static bool ExtraFits(const std::vector<BYTE>& extra, int index) {
+  if (index >= 0 && static_cast<size_t>(index) + 4 <= extra.size()) return true;
+  SetLastError(ERROR_INVALID_INDEX);
+  return false;
+}
+
+bool ReadExtra(const std::vector<BYTE>& extra, int index, DWORD* value) {
+  if (!ExtraFits(extra, index)) return false;
+  std::memcpy(value, extra.data() + index, 4);
+  return true;
+}
+
+bool WriteExtra(std::vector<BYTE>& extra, int index, DWORD value) {
+  if (!ExtraFits(extra, index)) return false;
+  std::memcpy(extra.data() + index, &value, 4);
+  return true;
 }
 
 }  // namespace session
@@ -320,12 +333,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowNam
   Call(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(c.right), static_cast<WORD>(c.bottom)));
   if (!(w = Find(h))) return 0;
   {
-    POINT o = ClientOrigin(w);
-    if (Window* pw = Find(w->parent)) {
-      const POINT po = ClientOrigin(pw);
-      o.x -= po.x;
-      o.y -= po.y;
-    }
+    const POINT o = ClientOriginInParent(w);
     Call(w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(o.x), static_cast<WORD>(o.y)));
   }
   if (!(w = Find(h))) return 0;
@@ -460,10 +468,6 @@ HMENU GetMenu(HWND hwnd) {
 
 namespace {
 
-bool ExtraIndex(const Window* w, int index) {
-  return index >= 0 && static_cast<size_t>(index) + 4 <= w->extra.size();
-}
-
 struct STYLESTRUCT {
   DWORD styleOld;
   DWORD styleNew;
@@ -484,13 +488,8 @@ LONG GetWindowLongA(HWND hwnd, int index) {
     case GWL_USERDATA: return w->userData;
     default: break;
   }
-  if (!ExtraIndex(w, index)) {
-    SetLastError(ERROR_INVALID_INDEX);
-    return 0;
-  }
-  LONG v = 0;
-  std::memcpy(&v, w->extra.data() + index, 4);
-  return v;
+  DWORD v = 0;
+  return ReadExtra(w->extra, index, &v) ? static_cast<LONG>(v) : 0;
 }
 
 LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
@@ -524,12 +523,7 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
     case GWL_WNDPROC: SetLastError(ERROR_ACCESS_DENIED); return 0;
     default: break;
   }
-  if (!ExtraIndex(w, index)) {
-    SetLastError(ERROR_INVALID_INDEX);
-    return 0;
-  }
-  std::memcpy(w->extra.data() + index, &value, 4);
-  return old;
+  return WriteExtra(w->extra, index, v) ? old : 0;
 }
 
 BOOL SetWindowTextA(HWND hwnd, const char* text) {

@@ -114,8 +114,16 @@ RECT FrameInsets(const Window* w);
 RECT ScreenRect(const Window* w);
 // The screen point of the client area's top-left corner.
 POINT ClientOrigin(const Window* w);
+// The same in the parent's client coordinates (what WM_MOVE reports).
+POINT ClientOriginInParent(const Window* w);
 // The client rectangle as (0, 0, width, height).
 RECT ClientRect(const Window* w);
+
+// The four extra bytes (of a window or a class) at index, read into *value
+// or written from value; false, with ERROR_INVALID_INDEX, when they do not
+// lie wholly inside.
+bool ReadExtra(const std::vector<BYTE>& extra, int index, DWORD* value);
+bool WriteExtra(std::vector<BYTE>& extra, int index, DWORD value);
 
 // Z-order: takes hwnd out of its parent's list / puts it at position pos.
 void Unlink(Window* w);

@@ -229,6 +229,19 @@ bool Drain() {
 
 void ReadEvents(short) { Drain(); }
 
+// The host's own pointer is blank over the window: the frame draws the
+// cursor the session shows (its shape, whether it is hidden, and where the
+// clip holds it), and nothing else should point.
+void BlankHostPointer(Display* d, ::Window w) {
+  static const char kClear[1] = {0};
+  const Pixmap empty = XCreateBitmapFromData(d, w, kClear, 1, 1);
+  XColor black{};
+  const Cursor blank = XCreatePixmapCursor(d, empty, empty, &black, &black, 0, 0);
+  XDefineCursor(d, w, blank);
+  XFreeCursor(d, blank);
+  XFreePixmap(d, empty);
+}
+
 // Before each wait: put what changed, then handle what the X library read
 // meanwhile (the loop then runs before waiting); with nothing left, the
 // screenshot asked for and the ready signal.
@@ -276,6 +289,7 @@ bool ShowScreen(const ScreenWindow& how) {
   p.deleteWindow = XInternAtom(p.display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(p.display, p.window, &p.deleteWindow, 1);
   p.gc = XCreateGC(p.display, p.window, 0, nullptr);
+  BlankHostPointer(p.display, p.window);
   XMapWindow(p.display, p.window);
   XFlush(p.display);
   p.xSource = AddWaitSource(ConnectionNumber(p.display), POLLIN, ReadEvents);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "win/activation.h"
 #include "win/dialog.h"
 #include "win/error.h"
+#include "win/globalmem.h"
 #include "win/winpos.h"
 #include "win/window.h"
 
@@ -463,6 +465,48 @@ TEST_F(ActiveHistory, TwoHistoriesBothRecordEveryChange) {
   Pump();
   EXPECT_EQ(history->History(0), "more");
   EXPECT_EQ(win::GetClipboardViewer(), Host(history));
+}
+
+// What other programs put there as the platform keeps it: wide text alone
+// reads as 8-bit text once its clipboard closed, a promised text is rendered
+// by its owner when the history reads it, and a viewer after the history
+// hears of the change with the owner the history passes on.
+TEST_F(ActiveHistory, RecordsTextTheClipboardMakesOrTheOwnerRenders) {
+  std::vector<win::WPARAM> passedOn;
+  const win::HWND before = win::driver::JoinClipboardChain(
+      other.tid, true, [&](win::HWND, win::UINT m, win::WPARAM w, win::LPARAM) {
+        if (m == win::WM_DRAWCLIPBOARD) passedOn.push_back(w);
+      });
+  ASSERT_NE(before, 0u);
+  history->SetActive(true);
+  Pump();
+  history->Clear();
+  passedOn.clear();
+
+  ASSERT_TRUE(win::driver::CopyWideText(other.tid, u"caf\u00E9"));
+  Pump();
+  EXPECT_EQ(HistoryOf(history), Texts{"caf\xE9"});
+
+  // A program that promises its text and renders it when asked.
+  const win::HWND owner = win::driver::CreateWindow(
+      {.tid = other.tid, .style = win::WS_POPUP, .proc = [](win::HWND h, win::UINT m, win::WPARAM w, win::LPARAM l) {
+         if (m == win::WM_RENDERFORMAT && w == win::CF_TEXT) {
+           const win::HGLOBAL data = win::GlobalAlloc(win::GMEM_MOVEABLE, 9);
+           std::memcpy(win::GlobalLock(data), "promised", 9);
+           win::GlobalUnlock(data);
+           win::SetClipboardData(win::CF_TEXT, data);
+         }
+         return win::DefWindowProcA(h, m, w, l);
+       }});
+  win::driver::RunAs(other.tid, [&] {
+    ASSERT_TRUE(win::OpenClipboard(owner));
+    win::EmptyClipboard();
+    win::SetClipboardData(win::CF_TEXT, 0);
+    win::CloseClipboard();
+  });
+  Pump();
+  EXPECT_EQ(HistoryOf(history), (Texts{"promised", "caf\xE9"}));
+  EXPECT_EQ(passedOn, (std::vector<win::WPARAM>{0, owner})) << "each change passed on with its owner";
 }
 
 // The history between two viewers of other programs, each leaving in turn:

@@ -162,18 +162,9 @@ TEST_F(FileVerTest, AFormStoresFileNameOnlyWhenSetAndLoadingReadsTheFile) {
   for (const vcl::TPropInfo* p : vcl::GetPropList(TFileVersion::StaticClass())) names.push_back(p->name);
   EXPECT_EQ(names, (std::vector<std::string>{"Name", "Tag", "FileName"}));
 
-  auto text = [](vcl::TComponent* c) {
-    vcl::TMemoryStream bin, out;
-    vcl::TWriter(&bin, 1024).WriteRootComponent(c);
-    bin.SetPosition(0);
-    vcl::ObjectBinaryToText(&bin, &out);
-    std::string s(reinterpret_cast<const char*>(out.Memory()), out.Size());
-    std::erase(s, '\r');
-    return s;
-  };
   auto* v = new Probe(nullptr);
   v->SetName("cmpFileVersion");
-  EXPECT_EQ(text(v), "object cmpFileVersion: TFileVersion\nend\n");
+  EXPECT_EQ(kbtest::TextForm(v), "object cmpFileVersion: TFileVersion\nend\n");
   v->Free();
 
   v = new Probe(nullptr);
@@ -185,7 +176,7 @@ TEST_F(FileVerTest, AFormStoresFileNameOnlyWhenSetAndLoadingReadsTheFile) {
   bin.SetPosition(0);
   vcl::TReader(&bin, 1024).ReadRootComponent(v);
   EXPECT_EQ(v->FileVersion(), "1.2.3.4");
-  EXPECT_EQ(text(v), "object cmpFileVersion: TFileVersion\n  FileName = '" + Fixture("russian.exe") + "'\nend\n");
+  EXPECT_EQ(kbtest::TextForm(v), "object cmpFileVersion: TFileVersion\n  FileName = '" + Fixture("russian.exe") + "'\nend\n");
   v->Free();
 }
 

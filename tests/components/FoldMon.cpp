@@ -358,17 +358,6 @@ TEST_F(FoldMonTest, EachMessageGivesOneChange) {
   orphan->Free();
 }
 
-// The text form of a component, with plain line ends.
-std::string FormText(vcl::TComponent* c) {
-  vcl::TMemoryStream bin, text;
-  vcl::TWriter(&bin, 1024).WriteRootComponent(c);
-  bin.SetPosition(0);
-  vcl::ObjectBinaryToText(&bin, &text);
-  std::string s(reinterpret_cast<const char*>(text.Memory()), text.Size());
-  std::erase(s, '\r');
-  return s;
-}
-
 TEST_F(FoldMonTest, AFormStoresFolderAndTheFlagAndLoadingRegistersNothing) {
   std::vector<std::string> names;
   for (const vcl::TPropInfo* p : vcl::GetPropList(TFolderMonitor::StaticClass())) names.push_back(p->name);
@@ -378,7 +367,7 @@ TEST_F(FoldMonTest, AFormStoresFolderAndTheFlagAndLoadingRegistersNothing) {
   m->SetName("cmpFolderMonitor");
   m->SetFolder("C:\\Mon");
   m->SetActive(true);
-  EXPECT_EQ(FormText(m), "object cmpFolderMonitor: TFolderMonitor\n  Folder = 'C:\\Mon'\n  RecurseSubfolders = False\nend\n")
+  EXPECT_EQ(kbtest::TextForm(m), "object cmpFolderMonitor: TFolderMonitor\n  Folder = 'C:\\Mon'\n  RecurseSubfolders = False\nend\n")
       << "Active is never stored; the flag is, also when false";
   m->Free();
 

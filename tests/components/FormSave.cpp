@@ -424,10 +424,15 @@ TEST_F(FormSaveTest, LoadsReadTheirFormatFromWhereTheStreamStands) {
   }
 }
 
-TEST_F(FormSaveTest, AutoClearEmptiesTheFormBeforeTheFileIsOpened) {
+TEST_F(FormSaveTest, AutoClearKeepsTheFormWhenTheFileCannotBeOpenedOrParsed) {
   saver_->SetAutoClear(true);
+  const std::string all = Names();
   EXPECT_THROW(saver_->LoadFromDFM("C:\\missing.dfm"), vcl::EFOpenError);
-  EXPECT_EQ(Names(), "cmpFormSaver");
+  EXPECT_EQ(Names(), all);
+  std::ofstream(dir_ + "broken.dfm", std::ios::binary) << "object frmSample: TfrmSample\r\n  Left = \r\n";
+  EXPECT_THROW(saver_->LoadFromDFM("C:\\broken.dfm"), vcl::EParserError);
+  EXPECT_EQ(Names(), all);
+  EXPECT_EQ(form_->Components(form_->ComponentCount() - 1), saver_);
 }
 
 TEST_F(FormSaveTest, TheSaversSettingsAreAlwaysStored) {
@@ -485,9 +490,12 @@ TEST_F(FormSaveTest, DamagedFilesGoToOnReadErrorOrFailAsAWhole) {
        "pnlTop btnOK lsbNames cmpHotKeys cmpFormSaver", "cmpFormSaver"},
       {"syntax error", dfText, true,
        [](const std::string& s) { return Replace(s, "Caption = 'Sample'", "Caption = 'Sample"); }, {},
-       "EParserError: Invalid string constant on line 6", "cmpFormSaver", "cmpFormSaver"},
+       "EParserError: Invalid string constant on line 6",
+       // A file that does not parse fails before AutoClear: the form stays whole.
+       "pnlTop lblName btnOK lsbNames cmpHotKeys cmpFormSaver", "pnlTop lblName btnOK lsbNames cmpHotKeys cmpFormSaver"},
       {"resource expected", dfBinary, true, [](const std::string& s) { return s.substr(14); }, {},
-       "EReadError: Invalid stream format: no RCDATA resource header at offset 0", "cmpFormSaver", "cmpFormSaver"},
+       "EReadError: Invalid stream format: no RCDATA resource header at offset 0",
+       "pnlTop lblName btnOK lsbNames cmpHotKeys cmpFormSaver", "pnlTop lblName btnOK lsbNames cmpHotKeys cmpFormSaver"},
       {"truncated binary", dfBinary, false, [](const std::string& s) { return s.substr(0, s.size() / 2); }, {},
        "EReadError: Stream read error: unexpected end of stream at offset 343", "cmpFormSaver", "cmpFormSaver"},
       {"name that is no identifier", dfBinary, false,

@@ -82,6 +82,8 @@ void Snapshot(TObject* obj, const std::string& path, std::string& out, bool stor
       case tkClass: {
         TObject* v = GetObjectProp(obj, p);
         if (!v) out += at + "=nil\n";
+        // A reference to the form is to the root, whatever name the form read into bears.
+        else if (Cast<TCustomForm>(v)) out += at + "=<form>\n";
         else if (auto* c = Cast<TComponent>(v)) out += at + "=" + c->Name() + "\n";
         else Snapshot(v, path + p->name + ".", out, keep, depth + 1);
         break;
@@ -168,7 +170,11 @@ std::vector<Value> Values(const TPropInfo* p, TComponent* form) {
       if (cls && cls->InheritsFrom(TComponent::StaticClass())) {
         v.push_back({"nil", [](TObject* o, const TPropInfo* q) { SetObjectProp(o, q, nullptr); }});
         if (form->InheritsFrom(cls))
-          v.push_back({"the form", [form](TObject* o, const TPropInfo* q) { SetObjectProp(o, q, form); }});
+          // The form the probe is on: the one passed here is gone by the time the value is set.
+          v.push_back({"the form", [](TObject* o, const TPropInfo* q) {
+                         auto* c = Cast<TComponent>(o);
+                         SetObjectProp(o, q, c ? c->Owner() : nullptr);
+                       }});
       }
       break;
     }

@@ -187,13 +187,7 @@ TEST_F(ShutdownTest, AFormAlwaysStoresForce) {
     auto* s = new TWindowsShutdown(nullptr);
     s->SetName("cmpWindowsShutdown");
     s->SetForce(force);
-    vcl::TMemoryStream bin, text;
-    vcl::TWriter(&bin, 1024).WriteRootComponent(s);
-    bin.SetPosition(0);
-    vcl::ObjectBinaryToText(&bin, &text);
-    std::string t(reinterpret_cast<const char*>(text.Memory()), text.Size());
-    std::erase(t, '\r');
-    EXPECT_EQ(t, std::string("object cmpWindowsShutdown: TWindowsShutdown\n  Force = ") + (force ? "True" : "False") +
+    EXPECT_EQ(kbtest::TextForm(s), std::string("object cmpWindowsShutdown: TWindowsShutdown\n  Force = ") + (force ? "True" : "False") +
                      "\nend\n");
     s->Free();
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AppTest.h"
 #include "SessionTest.h"
 #include "vcl/FormConvert.h"
 #include "vcl/Reader.h"
@@ -177,16 +178,6 @@ class WinEvents : public kbtest::SessionTest {
   }
   void Raise(DWORD event, HWND w = 0, LONG o = 0, LONG c = 0) { driver::RaiseWinEvent(other.tid, event, w, o, c); }
   void Pump() { driver::ProcessMessages(); }
-  // The text form of a component, with plain line ends.
-  static std::string FormText(vcl::TComponent* c) {
-    vcl::TMemoryStream bin, text;
-    vcl::TWriter(&bin, 1024).WriteRootComponent(c);
-    bin.SetPosition(0);
-    vcl::ObjectBinaryToText(&bin, &text);
-    std::string s(reinterpret_cast<const char*>(text.Memory()), text.Size());
-    std::erase(s, '\r');
-    return s;
-  }
 
   vcl::TComponent* owner = nullptr;
   driver::Program other;
@@ -753,11 +744,11 @@ TEST_F(WinEvents, PublishedPropertiesAndHowAFormStoresThem) {
   // What a form stores: Active only when True, both skip flags always.
   Probe* e = Make();
   e->SetName("cmpWinEvent");
-  EXPECT_EQ(FormText(e), "object cmpWinEvent: TWinEvent\n  SkipOwnProcess = False\n  SkipOwnThread = False\nend\n");
+  EXPECT_EQ(kbtest::TextForm(e), "object cmpWinEvent: TWinEvent\n  SkipOwnProcess = False\n  SkipOwnThread = False\nend\n");
   e->SetDesigning(true);
   e->SetActive(true);
   e->SetSkipOwnThread(true);
-  EXPECT_EQ(FormText(e),
+  EXPECT_EQ(kbtest::TextForm(e),
             "object cmpWinEvent: TWinEvent\n  Active = True\n  SkipOwnProcess = False\n  SkipOwnThread = True\nend\n");
   e->Free();
 }

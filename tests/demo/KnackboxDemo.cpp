@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "SessionTest.h"
+#include "demo/DSMain.h"
+#include "demo/FRMSMain.h"
 #include "demo/FSMain.h"
+#include "demo/FVMain.h"
 #include "demo/HKMain.h"
 #include "demo/WEMain.h"
 #include "demo/WIMain.h"
+#include "demo/WSDMain.h"
 #include "demo/KnackboxMain.h"
 #include "vcl/Application.h"
 #include "vcl/Screen.h"
@@ -220,11 +224,18 @@ TEST_F(DemoProgram, TheFormsAreMadeInOrderHiddenAndEachButtonShowsItsOwn) {
   driver::Then([&] {
     done.push_back("start-up");
     // The launcher first, then the demo forms in the order of its buttons.
-    const std::vector<vcl::TCustomForm*> order = {frmKnackboxDemo, frmHotKeysMain, frmFSearchMain, frmWinInfoMain,
-                                                  frmWinEventMain};
-    ASSERT_EQ(vcl::Screen->FormCount(), 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(vcl::Screen->Forms(i), order[static_cast<size_t>(i)]) << i;
-    for (int i = 1; i < 5; ++i) EXPECT_FALSE(order[static_cast<size_t>(i)]->Visible()) << i;
+    const std::vector<vcl::TCustomForm*> order = {frmKnackboxDemo, frmHotKeysMain,  frmFSearchMain,
+                                                  frmFileVerMain,  frmWinInfoMain,  frmFormSaveMain,
+                                                  frmDeskSetsMain, frmShutdownMain, frmWinEventMain};
+    const int forms = static_cast<int>(order.size());
+    // The desktop settings component's hidden host form is a form of the program too.
+    std::vector<vcl::TCustomForm*> made;
+    for (int i = 0; i < vcl::Screen->FormCount(); ++i)
+      if (vcl::Screen->Forms(i)->Owner() == vcl::Application) made.push_back(vcl::Screen->Forms(i));
+    EXPECT_EQ(made, order);
+    for (int i = 1; i < forms; ++i) EXPECT_FALSE(order[static_cast<size_t>(i)]->Visible()) << i;
+    for (int i = 0; i < vcl::Screen->FormCount(); ++i)
+      EXPECT_EQ(vcl::Screen->Forms(i)->Visible(), vcl::Screen->Forms(i) == frmKnackboxDemo) << vcl::Screen->Forms(i)->Name();
     // The WinEvent demo's hook is live although its form never showed.
     EXPECT_TRUE(frmWinEventMain->cmpWinEvent->Active());
     EXPECT_EQ(driver::WinEventHooks().size(), 1u);
@@ -255,7 +266,6 @@ TEST_F(DemoProgram, TheFormsAreMadeInOrderHiddenAndEachButtonShowsItsOwn) {
     done.push_back("again");
     EXPECT_EQ(win::GetForegroundWindow(), frmFSearchMain->Handle());
     EXPECT_TRUE(Above(frmFSearchMain->Handle(), frmWinEventMain->Handle()));
-    EXPECT_EQ(vcl::Screen->FormCount(), 5);
     // Closing a demo form only hides it.
     win::PostMessageA(frmWinEventMain->Handle(), win::WM_CLOSE, 0, 0);
   });
@@ -290,6 +300,36 @@ TEST_F(DemoProgram, TheLastButtonOpensTheHomePage) {
   EXPECT_EQ(calls[0].directory, "");
   EXPECT_EQ(calls[0].showCmd, win::SW_SHOWDEFAULT);
   EXPECT_FALSE(calls[0].toHost);  // a test's session never reaches the host
+}
+
+TEST_F(DemoProgram, TheFileVersionFormSaverDesktopAndShutdownButtonsShowTheirForms) {
+  std::vector<std::string> done;
+  struct Step {
+    vcl::TSpeedButton* TfrmKnackboxDemo::*button;
+    vcl::TCustomForm* (*form)();  // the form, once made
+  };
+  const Step steps[] = {{&TfrmKnackboxDemo::sbtFileVer, []() -> vcl::TCustomForm* { return frmFileVerMain; }},
+                        {&TfrmKnackboxDemo::sbtFormSave, []() -> vcl::TCustomForm* { return frmFormSaveMain; }},
+                        {&TfrmKnackboxDemo::sbtDeskSets, []() -> vcl::TCustomForm* { return frmDeskSetsMain; }},
+                        {&TfrmKnackboxDemo::sbtShutdown, []() -> vcl::TCustomForm* { return frmShutdownMain; }}};
+  for (const Step& step : steps) {
+    driver::Then([&done, step] {
+      win::SetForegroundWindow(frmKnackboxDemo->Handle());
+      EXPECT_FALSE(step.form()->Visible());
+      ClickControl(frmKnackboxDemo->*step.button);
+    });
+    driver::Then([&done, step] {
+      done.push_back(step.form()->Caption());
+      EXPECT_TRUE(step.form()->Visible());
+      EXPECT_EQ(win::GetForegroundWindow(), step.form()->Handle());
+      win::PostMessageA(step.form()->Handle(), win::WM_CLOSE, 0, 0);
+    });
+  }
+  driver::Then([] { win::PostMessageA(frmKnackboxDemo->Handle(), win::WM_CLOSE, 0, 0); });
+  KnackboxDemo();
+  EXPECT_EQ(done, (std::vector<std::string>{"Quillon File Version Demo", "Quillon Form Saver Demo",
+                                            "Quillon Desktop Settings Demo", "Windows Shutdown Demo"}));
+  EXPECT_EQ(driver::ScriptLeft(), 0u);
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 
 #include "SessionTest.h"
 #include "vcl/Application.h"
+#include "vcl/Form.h"
 #include "vcl/FormConvert.h"
 #include "vcl/Stream.h"
+#include "vcl/Writer.h"
+#include "win/ascii.h"
 #include "win/resource.h"
 #include "win/window.h"
 
@@ -31,6 +34,30 @@ class AppTest : public SessionTest {
   }
 };
 
+// An application test with one empty form (left and top 100, of the given
+// size) for controls placed on it.
+class FormTest : public AppTest {
+ protected:
+  explicit FormTest(vcl::Integer width = 300, vcl::Integer height = 300) : width_(width), height_(height) {}
+  void SetUp() override {
+    AppTest::SetUp();
+    form = vcl::New<vcl::TForm>(vcl::Application, vcl::CreateNew);
+    form->SetBounds(100, 100, width_, height_);
+  }
+  // A new control of the form, placed on it.
+  template <class T>
+  T* Place(vcl::Integer left, vcl::Integer top, vcl::Integer width, vcl::Integer height) {
+    auto* c = new T(form);
+    c->SetParent(form);
+    c->SetBounds(left, top, width, height);
+    return c;
+  }
+  vcl::TForm* form = nullptr;
+
+ private:
+  vcl::Integer width_, height_;
+};
+
 // Registers a text form as the program's form resource of its root class
 // ("object frmMain: TfrmMain" gives TFRMMAIN).
 inline void RegisterFormResource(std::string_view text) {
@@ -39,8 +66,7 @@ inline void RegisterFormResource(std::string_view text) {
   std::string cls(text.substr(colon + 1, end - colon - 1));
   cls.erase(0, cls.find_first_not_of(' '));
   cls.erase(cls.find_last_not_of(' ') + 1);
-  for (char& c : cls)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  cls = win::UpperAscii(cls);
   vcl::TMemoryStream in, out;
   in.WriteBuffer(text.data(), static_cast<vcl::Integer>(text.size()));
   in.SetPosition(0);
@@ -57,6 +83,17 @@ inline std::string Crlf(std::string_view text) {
     if (c == '\n') s += '\r';
     s += c;
   }
+  return s;
+}
+
+// The text form of a component written as a root, with "\n" line ends.
+inline std::string TextForm(vcl::TComponent* c) {
+  vcl::TMemoryStream bin, text;
+  vcl::TWriter(&bin, 1024).WriteRootComponent(c);
+  bin.SetPosition(0);
+  vcl::ObjectBinaryToText(&bin, &text);
+  std::string s(reinterpret_cast<const char*>(text.Memory()), static_cast<size_t>(text.Size()));
+  std::erase(s, '\r');
   return s;
 }
 

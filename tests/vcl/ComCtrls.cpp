@@ -32,26 +32,14 @@ std::string ClassOf(win::HWND h) {
   return buf;
 }
 
-class ComCtrls : public kbtest::AppTest {
+class ComCtrls : public kbtest::FormTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    form = New<TForm>(Application, CreateNew);
-    form->SetBounds(100, 100, 400, 300);
-  }
-  template <class T>
-  T* Place(Integer left, Integer top, Integer width, Integer height) {
-    auto* c = new T(form);
-    c->SetParent(form);
-    c->SetBounds(left, top, width, height);
-    return c;
-  }
+  ComCtrls() : FormTest(400, 300) {}
   void ClickAt(TControl* c, Integer x, Integer y) {
     const TPoint p = c->ClientToScreen({x, y});
     driver::Click(p.X, p.Y);
     driver::ProcessMessages();
   }
-  TForm* form = nullptr;
 };
 
 TEST_F(ComCtrls, TheListViewTellsEveryChangeOfARowAndItsSelection) {
@@ -273,6 +261,54 @@ TEST_F(ComCtrls, ThePublishedPropertiesGoThroughAFormStream) {
   // A freed image list is no longer referred to.
   iml2->Free();
   EXPECT_EQ(lsv2->SmallImages(), nullptr);
+}
+
+TEST_F(ComCtrls, TheUpDownOffersEachChangeFirstAndKeepsToItsLimits) {
+  auto* edit = Place<TEdit>(8, 8, 80, 21);
+  auto* udn = Place<TUpDown>(0, 0, 16, 10);
+  udn->SetMin(-5);
+  udn->SetMax(5);
+  udn->SetAssociate(edit);
+  // It stands at the edit's right, as tall as the edit, which shows the position.
+  EXPECT_EQ(udn->Left(), 88);
+  EXPECT_EQ(udn->Top(), 8);
+  EXPECT_EQ(udn->Height(), 21);
+  EXPECT_EQ(edit->Text(), "0");
+  std::vector<std::string> offered;
+  bool allow = true;
+  udn->SetOnChanging([&](TObject*, bool& allowChange, SmallInt next) {
+    offered.push_back(std::to_string(udn->Position()) + ">" + std::to_string(next));
+    allowChange = allow;
+  });
+  udn->SetPosition(3);
+  udn->Step(true);
+  udn->Step(true);  // already at Max: nothing to offer
+  udn->SetPosition(-40);  // held to Min
+  EXPECT_EQ(offered, (std::vector<std::string>{"0>3", "3>4", "4>5", "5>-5"}));
+  EXPECT_EQ(edit->Text(), "-5");
+  // A refused change leaves the position.
+  allow = false;
+  udn->Step(true);
+  EXPECT_EQ(udn->Position(), -5);
+  allow = true;
+  // Wrap goes round at the ends; no 16-bit number raises.
+  udn->SetWrap(true);
+  udn->Step(false);
+  EXPECT_EQ(udn->Position(), 5);
+  EXPECT_THROW(udn->SetPosition(40000), ERangeError);
+  EXPECT_EQ(udn->Position(), 5);
+  // Digit groups, or not.
+  udn->SetMax(20000);
+  udn->SetPosition(12345);
+  EXPECT_EQ(edit->Text(), "12,345");
+  udn->SetThousands(false);
+  EXPECT_EQ(edit->Text(), "12345");
+  // A form is no associate; a freed edit is forgotten, and its keys with it.
+  EXPECT_THROW(udn->SetAssociate(form), EInvalidOperation);
+  edit->Free();
+  EXPECT_EQ(udn->Associate(), nullptr);
+  udn->Step(false);
+  EXPECT_EQ(udn->Position(), 12344);
 }
 
 }  // namespace

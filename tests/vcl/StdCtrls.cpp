@@ -18,22 +18,7 @@ namespace {
 using namespace vcl;
 namespace driver = win::driver;
 
-class StdCtrls : public kbtest::AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    form = New<TForm>(Application, CreateNew);
-    form->SetBounds(100, 100, 300, 300);
-  }
-  template <class T>
-  T* Place(Integer left, Integer top, Integer width, Integer height) {
-    auto* c = new T(form);
-    c->SetParent(form);
-    c->SetBounds(left, top, width, height);
-    return c;
-  }
-  TForm* form = nullptr;
-};
+using StdCtrls = kbtest::FormTest;
 
 TEST_F(StdCtrls, TheHotKeyEditPutsItsModifiersInPlaceOfAnInvalidCombination) {
   auto* htk = Place<THotKey>(8, 8, 150, 19);

@@ -2,6 +2,7 @@
 
 #include "WindowFixture.h"
 #include "win/driver_input.h"
+#include "win/driver_process.h"
 
 namespace {
 
@@ -105,6 +106,83 @@ TEST_F(Mouse, CaptureTakesTheMouseAndRaisesItsEvents) {
   }
   EXPECT_EQ(starts, 2);
   EXPECT_EQ(ends, 2);
+}
+
+TEST_F(Mouse, AClipIsCutToTheScreenAndAnInvertedOneIsRefused) {
+  struct Case {
+    RECT asked;
+    BOOL result;
+    RECT inForce;
+  };
+  const RECT screen{0, 0, 1024, 768};
+  const Case cases[] = {
+      {{100, 100, 200, 150}, TRUE, {100, 100, 200, 150}},
+      {{-50, 700, 60, 900}, TRUE, {0, 700, 60, 768}},      // cut to the screen
+      {{200, 100, 100, 150}, FALSE, {0, 700, 60, 768}},    // left past right: the clip stays
+      {{100, 150, 200, 100}, FALSE, {0, 700, 60, 768}},    // top past bottom
+      {{300, 300, 300, 300}, TRUE, {300, 300, 300, 300}},  // empty, not inverted
+  };
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(ClipCursor(&c.asked), c.result) << c.asked.left << "," << c.asked.top;
+    if (!c.result) {
+      EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    }
+    RECT r;
+    GetClipCursor(&r);
+    EXPECT_EQ(r, c.inForce) << c.asked.left << "," << c.asked.top;
+  }
+  ClipCursor(nullptr);
+  RECT r;
+  GetClipCursor(&r);
+  EXPECT_EQ(r, screen) << "released: the whole screen";
+  EXPECT_FALSE(GetClipCursor(nullptr));
+}
+
+TEST_F(Mouse, TheClipIsReleasedWhenTheForegroundMovesToAnotherThread) {
+  const HWND a = Make(WS_POPUP | WS_VISIBLE, {100, 100, 300, 300});
+  const HWND b = Make(WS_POPUP | WS_VISIBLE, {400, 100, 600, 300});
+  const driver::Program other = driver::StartProgram("other.exe");
+  HWND foreign = 0;
+  driver::RunAs(other.tid, [&] {
+    WNDCLASSA wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "OtherWindow";
+    RegisterClassA(&wc);
+    foreign = CreateWindowExA(0, "OtherWindow", "", WS_POPUP | WS_VISIBLE, 700, 100, 100, 100, 0, 0, 0, nullptr);
+  });
+  ASSERT_NE(foreign, static_cast<HWND>(0));
+  SetForegroundWindow(a);
+  const RECT clip{100, 100, 300, 300};
+  ClipCursor(&clip);
+  RECT r;
+  SetForegroundWindow(b);  // the same thread: the clip stays
+  GetClipCursor(&r);
+  EXPECT_EQ(r, clip);
+  SetForegroundWindow(foreign);
+  GetClipCursor(&r);
+  EXPECT_EQ(r, (RECT{0, 0, 1024, 768}));
+  driver::MoveMouse(900, 700);
+  POINT p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p, (POINT{900, 700})) << "the mouse goes anywhere again";
+}
+
+TEST_F(Mouse, EachThreadCountsItsOwnShowsAndHides) {
+  const driver::Program other = driver::StartProgram("other.exe");
+  EXPECT_EQ(ShowCursor(FALSE), -1);
+  EXPECT_EQ(ShowCursor(FALSE), -2);
+  int there[3] = {};
+  driver::RunAs(other.tid, [&] {
+    there[0] = ShowCursor(TRUE);
+    there[1] = ShowCursor(FALSE);
+    there[2] = ShowCursor(FALSE);
+  });
+  EXPECT_EQ(there[0], 1) << "a thread starts at 0";
+  EXPECT_EQ(there[1], 0);
+  EXPECT_EQ(there[2], -1);
+  EXPECT_EQ(ShowCursor(TRUE), -1) << "this thread's counter is its own";
+  EXPECT_EQ(driver::CursorCounter(), -1);
 }
 
 }  // namespace

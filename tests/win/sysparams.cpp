@@ -19,8 +19,10 @@
 #include "win/profile.h"
 #include "win/registry.h"
 #include "win/screen.h"
+#include "win/power.h"
 #include "win/screensaver.h"
 #include "win/syscolor.h"
+#include "win/token.h"
 #include "win/wallpaper.h"
 
 namespace {
@@ -365,6 +367,27 @@ TEST_F(ScreenSaver, CoversTheScreenUntilInputWhichGoesNoFurther) {
   EXPECT_FALSE(driver::ScreenSaverRunning());
   Pump();
   EXPECT_EQ(log.Count(window, WM_LBUTTONDOWN), 0);
+}
+
+TEST_F(ScreenSaver, SleepAndHibernationShowUntilInput) {
+  HANDLE token = 0;
+  ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token));
+  TOKEN_PRIVILEGES p{1, {{{}, SE_PRIVILEGE_ENABLED}}};
+  ASSERT_TRUE(LookupPrivilegeValueA(nullptr, SE_SHUTDOWN_NAME, &p.Privileges[0].Luid));
+  ASSERT_TRUE(AdjustTokenPrivileges(token, FALSE, &p, 0, nullptr, nullptr));
+  CloseHandle(token);
+  const std::uint32_t before = Pixel(150, 50);
+  for (BOOL suspend : {TRUE, FALSE}) {
+    ASSERT_TRUE(SetSystemPowerState(suspend, FALSE));
+    EXPECT_EQ(Pixel(150, 50), 0u) << "asleep";
+    EXPECT_FALSE(driver::ScreenSaverRunning()) << "no saver for all that";
+    log.Clear();
+    driver::KeyDown(VK_SPACE);
+    Pump();
+    EXPECT_EQ(log.Count(window, WM_KEYDOWN), 0) << "the key that wakes it goes no further";
+    EXPECT_EQ(Pixel(150, 50), before);
+    driver::KeyUp(VK_SPACE);
+  }
 }
 
 TEST_F(ScreenSaver, SwitchingItStoresAndBroadcasts) {

@@ -22,8 +22,13 @@
 #include "win/geometry.h"
 #include "win/mouse.h"
 #include "win/screen.h"
+#include "win/timer.h"
 #include "win/wait.h"
 #include "win/x11.h"
+#include "win/cursor.h"
+#include "win/timer.h"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -47,16 +52,24 @@ class X11Screen : public kbtest::AppTest {
     }
     kbtest::AppTest::TearDown();
   }
-  // Runs the loop as the program does until what holds, for up to two minutes.
+  // Runs the loop as the program does until what holds, for up to two
+  // minutes; a timer wakes the wait now and then, so that the bound holds
+  // even when no input comes.
   template <class F>
   static bool LoopUntil(F what) {
     const auto until = Clock::now() + std::chrono::seconds(120);
+    const win::UINT_PTR timer = win::SetTimer(0, 0, 250, nullptr);
+    bool held = true;
     while (!what()) {
-      if (Clock::now() >= until) return false;
+      if (Clock::now() >= until) {
+        held = false;
+        break;
+      }
       win::session::WaitForWork();
       win::driver::ProcessMessages();
     }
-    return true;
+    win::KillTimer(0, timer);
+    return held;
   }
   // Starts Xvfb, opens the screen's window on it and waits until the server shows it.
   bool StartDisplay() {
@@ -141,6 +154,47 @@ TEST_F(X11Screen, EveryOneOfASeriesOfSingleClicksTakesEffect) {
   ASSERT_EQ(XDoTool("click --repeat " + std::to_string(kClicks) + " --delay 30 1"), 0);
   EXPECT_TRUE(LoopUntil([&] { return clicks == kClicks; })) << clicks << " of " << kClicks << " clicks took effect";
   EXPECT_EQ(button->Caption(), std::to_string(kClicks));
+}
+
+// What a person sees of the cursor is the session's own drawing: held
+// inside the clip when the pointer goes past it, with the image a replaced
+// system cursor has, and gone while the cursor is hidden. The X server's
+// pixels are read back; a timer keeps the loop coming round to present.
+TEST_F(X11Screen, ThePersonSeesTheSessionsCursorHeldInsideTheClip) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
+    GTEST_SKIP() << "needs xvfb and xdotool";
+  ASSERT_TRUE(StartDisplay());
+  auto* form = New<TForm>(Application);
+  form->SetBounds(100, 100, 300, 200);
+  form->Show();
+  win::SetTimer(0, 1, 20, nullptr);
+  const win::RECT clip{400, 300, 600, 500};
+  win::ClipCursor(&clip);
+  ASSERT_EQ(XDoTool("mousemove 900 700"), 0);
+  ASSERT_TRUE(LoopUntil([] {
+    win::POINT p;
+    return win::GetCursorPos(&p) && p.x == 599 && p.y == 499;
+  }));
+  Display* d = XOpenDisplay(display_.c_str());
+  ASSERT_NE(d, nullptr);
+  auto pixel = [d](int x, int y) {
+    XImage* i = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long p = i ? XGetPixel(i, 0, 0) & 0xFFFFFF : 0x123456;
+    if (i) XDestroyImage(i);
+    return p;
+  };
+  EXPECT_TRUE(LoopUntil([&] { return pixel(599, 499) == 0x000000 && pixel(601, 504) == 0xFFFFFF; }))
+      << "the arrow's tip and inside at the clip's corner";
+  EXPECT_NE(pixel(901, 705), 0xFFFFFFu) << "nothing where the host's pointer is";
+
+  ASSERT_TRUE(win::SetSystemCursor(win::CopyIcon(win::LoadCursor(0, win::IDC_CROSS)), win::OCR_NORMAL));
+  EXPECT_TRUE(LoopUntil([&] { return pixel(599, 499) == 0xFFFFFF && pixel(599, 492) == 0xFFFFFF; }))
+      << "the cross's middle and upper arm";
+  win::ShowCursor(win::FALSE);
+  EXPECT_TRUE(LoopUntil([&] { return pixel(599, 499) != 0xFFFFFF && pixel(599, 492) != 0xFFFFFF; }))
+      << "hidden";
+  win::ShowCursor(win::TRUE);
+  XCloseDisplay(d);
 }
 
 }  // namespace
