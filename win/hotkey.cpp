@@ -6,6 +6,7 @@
 #include "win/charcase.h"  // ERROR_INVALID_FLAGS
 #include "win/driver_hotkey.h"
 #include "win/error.h"
+#include "win/hotkey_internal.h"
 #include "win/internal.h"
 #include "win/message.h"
 #include "win/process.h"

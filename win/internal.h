@@ -41,9 +41,6 @@ bool RunTimerProc(const MSG& msg);
 // scripted action); throws LoopStalled when there is none.
 void RunIdleAction();
 
-// hotkey.cpp: posts WM_HOTKEY when the combination is registered; TRUE when it was.
-bool FireHotKey(UINT modifiers, UINT vk);
-
 // keyboard.cpp: the character a key makes with the keys held now; 0 for none.
 char CharOfKey(UINT vk);
 // keyboard.cpp: a key message leaves the queue; GetKeyState follows it.
