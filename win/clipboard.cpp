@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "win/clipboard_internal.h"
 #include "win/codepage.h"
 #include "win/driver_clipboard.h"
 #include "win/driver_process.h"

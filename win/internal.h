@@ -48,10 +48,6 @@ void SyncKey(const MSG& msg);
 // keyboard.cpp: the MOD_ bits of the modifier keys held now.
 UINT HeldModifiers();
 
-// clipboard.cpp: the window is about to be destroyed (before WM_DESTROY):
-// as the owner, it renders what it promised (WM_RENDERALLFORMATS).
-void ClipboardWindowDestroying(HWND hwnd);
-
 // mouse.cpp: the cursor position.
 POINT CursorPos();
 // mouse.cpp: the MK_ bits of the mouse buttons held now.

@@ -5,6 +5,7 @@
 
 #include "win/activation.h"
 #include "win/ascii.h"
+#include "win/clipboard_internal.h"
 #include "win/error.h"
 #include "win/geometry.h"
 #include "win/internal.h"
