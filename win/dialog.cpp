@@ -4,6 +4,7 @@
 
 #include "win/activation.h"
 #include "win/controls.h"
+#include "win/dialog_internal.h"
 #include "win/error.h"
 #include "win/internal.h"
 #include "win/keyboard.h"

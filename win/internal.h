@@ -53,8 +53,4 @@ POINT CursorPos();
 // mouse.cpp: the MK_ bits of the mouse buttons held now.
 WPARAM HeldButtons();
 
-// dialog.cpp: handles a key message meant for a dialog the way a dialog's
-// loop does (Enter, Escape, Tab); TRUE when it took the message.
-bool DialogKey(const MSG& msg);
-
 }  // namespace win::session

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "win/dialog_internal.h"
 #include "win/error.h"
 #include "win/internal.h"
 #include "win/process.h"

@@ -2,6 +2,7 @@
 #include <deque>
 #include <string>
 
+#include "win/dialog_internal.h"
 #include "win/driver_input.h"
 #include "win/driver_script.h"
 #include "win/internal.h"
