@@ -10,6 +10,7 @@
 #include "win/gdi_state.h"
 #include "win/internal.h"
 #include "win/mouse.h"
+#include "win/mouse_internal.h"
 #include "win/process.h"
 #include "win/screen.h"
 #include "win/session.h"

@@ -48,9 +48,4 @@ void SyncKey(const MSG& msg);
 // keyboard.cpp: the MOD_ bits of the modifier keys held now.
 UINT HeldModifiers();
 
-// mouse.cpp: the cursor position.
-POINT CursorPos();
-// mouse.cpp: the MK_ bits of the mouse buttons held now.
-WPARAM HeldButtons();
-
 }  // namespace win::session

@@ -14,6 +14,7 @@
 #include "win/internal.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/mouse_internal.h"
 #include "win/nonclient.h"
 #include "win/screensaver.h"
 #include "win/window.h"

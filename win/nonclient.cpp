@@ -11,6 +11,7 @@
 #include "win/message.h"
 #include "win/metrics.h"
 #include "win/mouse.h"
+#include "win/mouse_internal.h"
 #include "win/process.h"
 #include "win/screen.h"
 #include "win/session.h"

@@ -7,6 +7,7 @@
 #include "win/error.h"
 #include "win/internal.h"
 #include "win/message.h"
+#include "win/mouse_internal.h"
 #include "win/process.h"
 #include "win/window_state.h"
 
