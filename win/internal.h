@@ -37,10 +37,6 @@ bool OtherThreadsHaveTimers();
 // Runs the procedure of the timer a WM_TIMER names; FALSE when it has none.
 bool RunTimerProc(const MSG& msg);
 
-// script.cpp: one idle step of a test's loop (the idle hook or the next
-// scripted action); throws LoopStalled when there is none.
-void RunIdleAction();
-
 // keyboard.cpp: the character a key makes with the keys held now; 0 for none.
 char CharOfKey(UINT vk);
 // keyboard.cpp: a key message leaves the queue; GetKeyState follows it.

@@ -7,6 +7,7 @@
 #include "win/driver_script.h"
 #include "win/internal.h"
 #include "win/message.h"
+#include "win/script_internal.h"
 #include "win/session.h"
 #include "win/window.h"
 #include "win/window_state.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win/internal.h"
+#include "win/script_internal.h"
 #include "win/session.h"
 
 namespace win::session {
