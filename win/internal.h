@@ -16,26 +16,16 @@ void SendLater(DWORD tid, std::function<void()> work);
 // message.cpp: runs what other threads left for thread tid; TRUE when there was any.
 bool RunSentWork(DWORD tid);
 // message.cpp: the other programs' threads handle what was queued for them.
+void RunOtherThreads();
 // shellnotify.cpp: a posted message left its queue (what it carries may go
 // once the window takes its next one).
 void PostedMessageTaken(const MSG& msg);
-void RunOtherThreads();
 
 // winevent.cpp: delivers the events queued for thread tid's hooks.
 void DeliverWinEvents(DWORD tid);
 bool WinEventsPending(DWORD tid);
 // True when a thread other than the GUI thread has events waiting.
 bool OtherThreadsHaveEvents();
-
-// timer.cpp: the WM_TIMER of a due timer of thread tid that passes the
-// filter (restarting it when remove); FALSE when none is due.
-bool TakeTimer(DWORD tid, HWND filter, UINT first, UINT last, bool remove, MSG* out);
-// The clock time (ms) at which the next timer of any thread is due; -1 for none.
-std::int64_t NextTimerDue();
-// True when a timer of a thread other than the GUI thread is due.
-bool OtherThreadsHaveTimers();
-// Runs the procedure of the timer a WM_TIMER names; FALSE when it has none.
-bool RunTimerProc(const MSG& msg);
 
 // keyboard.cpp: the character a key makes with the keys held now; 0 for none.
 char CharOfKey(UINT vk);

@@ -11,6 +11,7 @@
 #include "win/process.h"
 #include "win/ring.h"
 #include "win/sysparams.h"
+#include "win/timer_internal.h"
 #include "win/wait.h"
 #include "win/window_state.h"
 

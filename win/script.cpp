@@ -9,6 +9,7 @@
 #include "win/message.h"
 #include "win/script_internal.h"
 #include "win/session.h"
+#include "win/timer_internal.h"
 #include "win/window.h"
 #include "win/window_state.h"
 #include "win/activation.h"

@@ -9,6 +9,7 @@
 #include "win/message.h"
 #include "win/mouse_internal.h"
 #include "win/process.h"
+#include "win/timer_internal.h"
 #include "win/window_state.h"
 
 namespace win {
