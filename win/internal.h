@@ -21,12 +21,6 @@ void RunOtherThreads();
 // once the window takes its next one).
 void PostedMessageTaken(const MSG& msg);
 
-// winevent.cpp: delivers the events queued for thread tid's hooks.
-void DeliverWinEvents(DWORD tid);
-bool WinEventsPending(DWORD tid);
-// True when a thread other than the GUI thread has events waiting.
-bool OtherThreadsHaveEvents();
-
 // keyboard.cpp: the character a key makes with the keys held now; 0 for none.
 char CharOfKey(UINT vk);
 // keyboard.cpp: a key message leaves the queue; GetKeyState follows it.

@@ -14,6 +14,7 @@
 #include "win/timer_internal.h"
 #include "win/wait.h"
 #include "win/window_state.h"
+#include "win/winevent_internal.h"
 
 namespace win {
 namespace session {

@@ -12,6 +12,7 @@
 #include "win/process.h"
 #include "win/ring.h"
 #include "win/session.h"
+#include "win/winevent_internal.h"
 
 namespace win {
 namespace session {
