@@ -21,11 +21,4 @@ void RunOtherThreads();
 // once the window takes its next one).
 void PostedMessageTaken(const MSG& msg);
 
-// keyboard.cpp: the character a key makes with the keys held now; 0 for none.
-char CharOfKey(UINT vk);
-// keyboard.cpp: a key message leaves the queue; GetKeyState follows it.
-void SyncKey(const MSG& msg);
-// keyboard.cpp: the MOD_ bits of the modifier keys held now.
-UINT HeldModifiers();
-
 }  // namespace win::session

@@ -7,6 +7,7 @@
 #include "win/dialog_internal.h"
 #include "win/error.h"
 #include "win/internal.h"
+#include "win/keyboard_internal.h"
 #include "win/mouse_internal.h"
 #include "win/process.h"
 #include "win/ring.h"
