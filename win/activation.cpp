@@ -6,6 +6,7 @@
 
 #include "win/error.h"
 #include "win/internal.h"
+#include "win/keyboard_internal.h"
 #include "win/message.h"
 #include "win/mouse.h"
 #include "win/process.h"

@@ -13,4 +13,10 @@ void SyncKey(const MSG& msg);
 // The MOD_ bits of the modifier keys held now.
 UINT HeldModifiers();
 
+// Moves the keyboard focus, with WM_KILLFOCUS and
+// WM_SETFOCUS; 0 takes it away. Answers the window that had it.
+HWND ChangeFocus(HWND hwnd);
+// The window with the keyboard focus, or 0.
+HWND FocusWindow();
+
 }  // namespace win::session

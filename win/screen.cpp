@@ -11,6 +11,7 @@
 #include "win/gdi.h"
 #include "win/gdi_state.h"
 #include "win/geometry.h"
+#include "win/keyboard_internal.h"
 #include "win/message.h"
 #include "win/metrics.h"
 #include "win/nonclient.h"

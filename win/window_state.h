@@ -133,12 +133,6 @@ size_t TopOfBand(const Window* parent, const Window* w);
 // Puts w on top of its band and its owned windows above it.
 void RaiseToTop(Window* w);
 
-// keyboard.cpp: moves the keyboard focus, with WM_KILLFOCUS and
-// WM_SETFOCUS; 0 takes it away. Answers the window that had it.
-HWND ChangeFocus(HWND hwnd);
-// keyboard.cpp: the window with the keyboard focus, or 0.
-HWND FocusWindow();
-
 // activation.cpp: activates a top-level window (0: none).
 void Activate(HWND hwnd, WORD how, bool raise);
 // Moves activation away from a window that hides or dies: to its owner,

@@ -5,6 +5,7 @@
 #include "win/activation.h"
 #include "win/error.h"
 #include "win/geometry.h"
+#include "win/keyboard_internal.h"
 #include "win/message.h"
 #include "win/metrics.h"
 #include "win/nonclient.h"
