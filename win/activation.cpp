@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "win/activation_internal.h"
 #include "win/error.h"
 #include "win/internal.h"
 #include "win/keyboard_internal.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "win/activation.h"
+#include "win/activation_internal.h"
 #include "win/clock.h"
 #include "win/hotkey_internal.h"
 #include "win/keyboard_internal.h"

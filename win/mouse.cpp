@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "win/activation.h"
+#include "win/activation_internal.h"
 #include "win/clock.h"
 #include "win/cursor.h"
 #include "win/driver_input.h"

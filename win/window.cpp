@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "win/activation.h"
+#include "win/activation_internal.h"
 #include "win/ascii.h"
 #include "win/clipboard_internal.h"
 #include "win/error.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "win/activation.h"
+#include "win/activation_internal.h"
 #include "win/error.h"
 #include "win/geometry.h"
 #include "win/keyboard_internal.h"
