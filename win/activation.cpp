@@ -9,6 +9,7 @@
 #include "win/internal.h"
 #include "win/keyboard_internal.h"
 #include "win/message.h"
+#include "win/message_internal.h"
 #include "win/mouse.h"
 #include "win/process.h"
 #include "win/window.h"

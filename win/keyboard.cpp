@@ -9,6 +9,7 @@
 #include "win/clock.h"
 #include "win/hotkey_internal.h"
 #include "win/keyboard_internal.h"
+#include "win/message_internal.h"
 #include "win/mouse_internal.h"
 #include "win/process.h"
 #include "win/driver_input.h"

@@ -8,6 +8,7 @@
 #include "win/error.h"
 #include "win/internal.h"
 #include "win/keyboard_internal.h"
+#include "win/message_internal.h"
 #include "win/mouse_internal.h"
 #include "win/process.h"
 #include "win/ring.h"

@@ -15,6 +15,7 @@
 #include "win/internal.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/message_internal.h"
 #include "win/mouse_internal.h"
 #include "win/nonclient.h"
 #include "win/screensaver.h"
