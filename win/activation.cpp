@@ -6,7 +6,6 @@
 
 #include "win/activation_internal.h"
 #include "win/error.h"
-#include "win/internal.h"
 #include "win/keyboard_internal.h"
 #include "win/message.h"
 #include "win/message_internal.h"

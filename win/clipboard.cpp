@@ -13,7 +13,6 @@
 #include "win/driver_window.h"
 #include "win/error.h"
 #include "win/globalmem.h"
-#include "win/internal.h"
 #include "win/message.h"
 #include "win/process.h"
 #include "win/window.h"

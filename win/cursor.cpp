@@ -8,7 +8,6 @@
 #include "win/error.h"
 #include "win/gdi.h"
 #include "win/gdi_state.h"
-#include "win/internal.h"
 #include "win/mouse.h"
 #include "win/mouse_internal.h"
 #include "win/process.h"

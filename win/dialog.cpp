@@ -6,7 +6,6 @@
 #include "win/controls.h"
 #include "win/dialog_internal.h"
 #include "win/error.h"
-#include "win/internal.h"
 #include "win/keyboard.h"
 #include "win/message.h"
 #include "win/window.h"

@@ -7,7 +7,6 @@
 #include "win/driver_hotkey.h"
 #include "win/error.h"
 #include "win/hotkey_internal.h"
-#include "win/internal.h"
 #include "win/message.h"
 #include "win/process.h"
 #include "win/window_state.h"

@@ -15,7 +15,6 @@
 #include "win/driver_input.h"
 #include "win/error.h"
 #include "win/hotkey.h"
-#include "win/internal.h"
 #include "win/message.h"
 #include "win/screensaver.h"
 #include "win/window.h"

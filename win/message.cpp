@@ -6,12 +6,12 @@
 
 #include "win/dialog_internal.h"
 #include "win/error.h"
-#include "win/internal.h"
 #include "win/keyboard_internal.h"
 #include "win/message_internal.h"
 #include "win/mouse_internal.h"
 #include "win/process.h"
 #include "win/ring.h"
+#include "win/shell_internal.h"
 #include "win/sysparams.h"
 #include "win/timer_internal.h"
 #include "win/wait.h"

@@ -12,7 +12,6 @@
 #include "win/driver_process.h"
 #include "win/error.h"
 #include "win/geometry.h"
-#include "win/internal.h"
 #include "win/keyboard.h"
 #include "win/message.h"
 #include "win/message_internal.h"

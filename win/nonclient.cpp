@@ -7,7 +7,6 @@
 #include "win/gdi.h"
 #include "win/gdi_state.h"
 #include "win/geometry.h"
-#include "win/internal.h"
 #include "win/message.h"
 #include "win/metrics.h"
 #include "win/mouse.h"

@@ -5,7 +5,6 @@
 #include "win/dialog_internal.h"
 #include "win/driver_input.h"
 #include "win/driver_script.h"
-#include "win/internal.h"
 #include "win/message.h"
 #include "win/script_internal.h"
 #include "win/session.h"

@@ -12,7 +12,6 @@
 #include "win/driver_shell.h"
 #include "win/error.h"
 #include "win/hostwatch.h"
-#include "win/internal.h"
 #include "win/message.h"
 #include "win/path.h"
 #include "win/session.h"

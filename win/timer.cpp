@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "win/error.h"
-#include "win/internal.h"
 #include "win/message.h"
 #include "win/mouse_internal.h"
 #include "win/process.h"

@@ -9,7 +9,6 @@
 #include "win/clipboard_internal.h"
 #include "win/error.h"
 #include "win/geometry.h"
-#include "win/internal.h"
 #include "win/message.h"
 #include "win/process.h"
 #include "win/winevent.h"

@@ -8,7 +8,6 @@
 #include "win/driver_process.h"
 #include "win/driver_winevent.h"
 #include "win/error.h"
-#include "win/internal.h"
 #include "win/process.h"
 #include "win/ring.h"
 #include "win/session.h"
