@@ -12,7 +12,7 @@
 #include "win/mouse.h"
 #include "win/process.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
 #include "win/winpos.h"
 

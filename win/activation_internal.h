@@ -2,7 +2,7 @@
 // Not for use outside win/.
 #pragma once
 
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win::session {
 

@@ -9,7 +9,7 @@
 #include "win/keyboard.h"
 #include "win/message.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winpos.h"
 
 namespace win {

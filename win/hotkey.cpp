@@ -9,7 +9,7 @@
 #include "win/hotkey_internal.h"
 #include "win/message.h"
 #include "win/process.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win {
 namespace session {

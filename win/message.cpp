@@ -15,7 +15,7 @@
 #include "win/sysparams.h"
 #include "win/timer_internal.h"
 #include "win/wait.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winevent_internal.h"
 
 namespace win {

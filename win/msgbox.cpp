@@ -16,7 +16,7 @@
 #include "win/process.h"
 #include "win/sysicons.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
 #include "win/winpos.h"
 

@@ -17,7 +17,7 @@
 #include "win/syscolor.h"
 #include "win/sysicons.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
 #include "win/winpos.h"
 

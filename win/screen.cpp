@@ -19,7 +19,7 @@
 #include "win/syscolor.h"
 #include "win/wallpaper.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win::session {
 namespace {

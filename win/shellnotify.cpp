@@ -18,7 +18,7 @@
 #include "win/shell.h"
 #include "win/shell_internal.h"
 #include "win/wait.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win {
 namespace session {

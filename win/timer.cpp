@@ -9,7 +9,7 @@
 #include "win/mouse_internal.h"
 #include "win/process.h"
 #include "win/timer_internal.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win {
 namespace session {

@@ -11,8 +11,8 @@
 #include "win/geometry.h"
 #include "win/message.h"
 #include "win/process.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
-#include "win/window_state.h"
 #include "win/winpos.h"
 
 namespace win {

@@ -11,7 +11,7 @@
 #include "win/metrics.h"
 #include "win/nonclient.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
 
 namespace win {
