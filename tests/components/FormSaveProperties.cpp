@@ -170,7 +170,11 @@ std::vector<Value> Values(const TPropInfo* p, TComponent* form) {
       if (cls && cls->InheritsFrom(TComponent::StaticClass())) {
         v.push_back({"nil", [](TObject* o, const TPropInfo* q) { SetObjectProp(o, q, nullptr); }});
         if (form->InheritsFrom(cls))
-          v.push_back({"the form", [form](TObject* o, const TPropInfo* q) { SetObjectProp(o, q, form); }});
+          // The form the probe is on: the one passed here is gone by the time the value is set.
+          v.push_back({"the form", [](TObject* o, const TPropInfo* q) {
+                         auto* c = Cast<TComponent>(o);
+                         SetObjectProp(o, q, c ? c->Owner() : nullptr);
+                       }});
       }
       break;
     }

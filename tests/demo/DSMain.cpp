@@ -19,6 +19,7 @@
 #include "win/driver_desktop.h"
 #include "win/gdi.h"
 #include "win/keyboard.h"
+#include "win/registry.h"
 #include "win/syscolor.h"
 #include "win/window.h"
 
@@ -238,6 +239,32 @@ TEST_F(DeskSetsDemo, TheWallpaperAndScreenSaverFilesAreChosenClearedAndTheSaverR
   Click(form->btnScreenSaverFileClear);
   EXPECT_EQ(form->edtScreenSaverFile->Text(), "");
   EXPECT_EQ(form->cmpDesktopSettings->ScreenSaverFile(), "");
+}
+
+TEST_F(DeskSetsDemo, AStoredOffsetThatIsNoNumberIsReportedAndTheFormStillMade) {
+  form->Free();
+  frmDeskSetsMain = nullptr;
+  win::HKEY key = 0;
+  ASSERT_EQ(win::RegCreateKeyExA(win::HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, win::KEY_ALL_ACCESS,
+                                 nullptr, &key, nullptr),
+            0);
+  const char twelve[] = "twelve";
+  ASSERT_EQ(win::RegSetValueExA(key, "WallpaperOriginX", 0, win::REG_SZ, reinterpret_cast<const win::BYTE*>(twelve),
+                                sizeof twelve),
+            0);
+  win::RegCloseKey(key);
+  std::string told;
+  driver::Then([&] { told = kbtest::ReadBox(win::GetForegroundWindow()).text; });
+  driver::ThenClick(win::IDOK);
+  vcl::Application->CreateForm(frmDeskSetsMain);
+  EXPECT_EQ(driver::ScriptLeft(), 0u);
+  EXPECT_EQ(told, "'twelve' is not a valid integer value.");
+  ASSERT_NE(frmDeskSetsMain, nullptr);
+  // The steps before the failing one ran; those after it did not.
+  EXPECT_EQ(frmDeskSetsMain->lsbSystemColors->Items()->Count(), 30);
+  EXPECT_EQ(frmDeskSetsMain->edtWallpaperOffsetX->Text(), "0");
+  EXPECT_EQ(frmDeskSetsMain->edtWallpaperOffsetY->Text(), "0");
+  EXPECT_EQ(frmDeskSetsMain->edtWallpaperFile->Text(), "");
 }
 
 }  // namespace

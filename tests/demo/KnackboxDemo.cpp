@@ -302,4 +302,34 @@ TEST_F(DemoProgram, TheLastButtonOpensTheHomePage) {
   EXPECT_FALSE(calls[0].toHost);  // a test's session never reaches the host
 }
 
+TEST_F(DemoProgram, TheFileVersionFormSaverDesktopAndShutdownButtonsShowTheirForms) {
+  std::vector<std::string> done;
+  struct Step {
+    vcl::TSpeedButton* TfrmKnackboxDemo::*button;
+    vcl::TCustomForm* (*form)();  // the form, once made
+  };
+  const Step steps[] = {{&TfrmKnackboxDemo::sbtFileVer, []() -> vcl::TCustomForm* { return frmFileVerMain; }},
+                        {&TfrmKnackboxDemo::sbtFormSave, []() -> vcl::TCustomForm* { return frmFormSaveMain; }},
+                        {&TfrmKnackboxDemo::sbtDeskSets, []() -> vcl::TCustomForm* { return frmDeskSetsMain; }},
+                        {&TfrmKnackboxDemo::sbtShutdown, []() -> vcl::TCustomForm* { return frmShutdownMain; }}};
+  for (const Step& step : steps) {
+    driver::Then([&done, step] {
+      win::SetForegroundWindow(frmKnackboxDemo->Handle());
+      EXPECT_FALSE(step.form()->Visible());
+      ClickControl(frmKnackboxDemo->*step.button);
+    });
+    driver::Then([&done, step] {
+      done.push_back(step.form()->Caption());
+      EXPECT_TRUE(step.form()->Visible());
+      EXPECT_EQ(win::GetForegroundWindow(), step.form()->Handle());
+      win::PostMessageA(step.form()->Handle(), win::WM_CLOSE, 0, 0);
+    });
+  }
+  driver::Then([] { win::PostMessageA(frmKnackboxDemo->Handle(), win::WM_CLOSE, 0, 0); });
+  KnackboxDemo();
+  EXPECT_EQ(done, (std::vector<std::string>{"Quillon File Version Demo", "Quillon Form Saver Demo",
+                                            "Quillon Desktop Settings Demo", "Windows Shutdown Demo"}));
+  EXPECT_EQ(driver::ScriptLeft(), 0u);
+}
+
 }  // namespace
