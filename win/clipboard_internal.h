@@ -7,7 +7,7 @@
 namespace win::session {
 
 // The window is about to be destroyed (before WM_DESTROY):
-// As the owner, it renders what it promised (WM_RENDERALLFORMATS).
+// as the owner, it renders what it promised (WM_RENDERALLFORMATS).
 void ClipboardWindowDestroying(HWND hwnd);
 
 }  // namespace win::session

@@ -2,13 +2,13 @@
 // Not for use outside win/.
 #pragma once
 
-#include "win/types.h"
 #include "win/message.h"
+#include "win/types.h"
 
 namespace win::session {
 
 // Handles a key message meant for a dialog the way a dialog's
-// Loop does (Enter, Escape, Tab); TRUE when it took the message.
+// loop does (Enter, Escape, Tab); TRUE when it took the message.
 bool DialogKey(const MSG& msg);
 
 }  // namespace win::session

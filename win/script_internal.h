@@ -2,11 +2,10 @@
 // Not for use outside win/.
 #pragma once
 
-
 namespace win::session {
 
 // One idle step of a test's loop (the idle hook or the next
-// Scripted action); throws LoopStalled when there is none.
+// scripted action); throws LoopStalled when there is none.
 void RunIdleAction();
 
 }  // namespace win::session
