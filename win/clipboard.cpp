@@ -15,6 +15,7 @@
 #include "win/globalmem.h"
 #include "win/message.h"
 #include "win/process.h"
+#include "win/scopeexit.h"
 #include "win/window.h"
 #include "win/window_internal.h"
 
@@ -185,11 +186,9 @@ void Render(UINT format) {
   Window* o = Find(s.owner);
   if (!o || o->destroying) return;
   ++s.rendering;
-  struct Done {
-    ~Done() {
-      if (Running()) --State().rendering;
-    }
-  } done;
+  const ScopeExit done([] {
+    if (Running()) --State().rendering;
+  });
   Call(o, WM_RENDERFORMAT, format, 0);
 }
 
@@ -200,12 +199,9 @@ void TellViewers(bool always = false) {
   if (!v || (s.drawing && !always)) return;
   const bool was = s.drawing;
   s.drawing = true;
-  struct Done {
-    bool was;
-    ~Done() {
-      if (Running()) State().drawing = was;
-    }
-  } done{was};
+  const ScopeExit done([was] {
+    if (Running()) State().drawing = was;
+  });
   Call(v, WM_DRAWCLIPBOARD, static_cast<WPARAM>(s.owner), 0);
 }
 
@@ -286,11 +282,9 @@ void ClipboardWindowDestroying(HWND hwnd) {
   ++s.sequence;
   if (Window* w = Find(hwnd)) {
     ++s.rendering;
-    struct Done {
-      ~Done() {
-        if (Running()) --State().rendering;
-      }
-    } done;
+    const ScopeExit done([] {
+      if (Running()) --State().rendering;
+    });
     Call(w, WM_RENDERALLFORMATS, 0, 0);
   }
   if (!Running()) return;

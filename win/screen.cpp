@@ -15,6 +15,7 @@
 #include "win/message.h"
 #include "win/metrics.h"
 #include "win/nonclient.h"
+#include "win/scopeexit.h"
 #include "win/screensaver.h"
 #include "win/syscolor.h"
 #include "win/wallpaper.h"
@@ -140,14 +141,11 @@ void PaintArea(Screen& s, RECT area) {
   IntersectRect(&area, &area, &bounds);
   s.looks = Looks();
   if (IsRectEmpty(&area)) return;
-  struct Done {
-    Screen& s;
-    ~Done() {
-      s.painting = false;
-      s.current = 0;
-      s.limit = {};
-    }
-  } done{s};
+  const ScopeExit done([&s] {
+    s.painting = false;
+    s.current = 0;
+    s.limit = {};
+  });
   s.painting = true;
   s.limit = area;
   s.painted.push_back(area);
