@@ -25,7 +25,7 @@
 #include <unordered_map>
 
 #include "win/error.h"
-#include "win/file.h"
+#include "win/filesearch.h"
 #include "win/filetime.h"
 #include "win/path.h"
 #include "win/session.h"

@@ -22,7 +22,7 @@
 #include "win/codepage.h"
 #include "win/driver.h"
 #include "win/error.h"
-#include "win/file.h"
+#include "win/filesearch.h"
 #include "win/filetime.h"
 
 namespace {
