@@ -13,7 +13,7 @@
 #include "win/driver.h"
 #include "win/paint.h"
 #include "win/screen.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 void RegisterKnackboxDemoForms();
 

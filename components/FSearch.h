@@ -29,7 +29,7 @@
 #include "vcl/Event.h"
 #include "vcl/Set.h"
 #include "vcl/TypInfo.h"
-#include "win/file.h"
+#include "win/filesearch.h"
 
 namespace kb {
 

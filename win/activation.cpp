@@ -4,13 +4,15 @@
 #include <functional>
 #include <vector>
 
+#include "win/activation_internal.h"
 #include "win/error.h"
-#include "win/internal.h"
+#include "win/keyboard_internal.h"
 #include "win/message.h"
+#include "win/message_internal.h"
 #include "win/mouse.h"
 #include "win/process.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
 #include "win/winpos.h"
 

@@ -6,17 +6,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "win/clipboard_internal.h"
 #include "win/codepage.h"
 #include "win/driver_clipboard.h"
 #include "win/driver_process.h"
 #include "win/driver_window.h"
 #include "win/error.h"
 #include "win/globalmem.h"
-#include "win/internal.h"
 #include "win/message.h"
 #include "win/process.h"
+#include "win/scopeexit.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win {
 namespace session {
@@ -185,11 +186,9 @@ void Render(UINT format) {
   Window* o = Find(s.owner);
   if (!o || o->destroying) return;
   ++s.rendering;
-  struct Done {
-    ~Done() {
-      if (Running()) --State().rendering;
-    }
-  } done;
+  const ScopeExit done([] {
+    if (Running()) --State().rendering;
+  });
   Call(o, WM_RENDERFORMAT, format, 0);
 }
 
@@ -200,12 +199,9 @@ void TellViewers(bool always = false) {
   if (!v || (s.drawing && !always)) return;
   const bool was = s.drawing;
   s.drawing = true;
-  struct Done {
-    bool was;
-    ~Done() {
-      if (Running()) State().drawing = was;
-    }
-  } done{was};
+  const ScopeExit done([was] {
+    if (Running()) State().drawing = was;
+  });
   Call(v, WM_DRAWCLIPBOARD, static_cast<WPARAM>(s.owner), 0);
 }
 
@@ -286,11 +282,9 @@ void ClipboardWindowDestroying(HWND hwnd) {
   ++s.sequence;
   if (Window* w = Find(hwnd)) {
     ++s.rendering;
-    struct Done {
-      ~Done() {
-        if (Running()) --State().rendering;
-      }
-    } done;
+    const ScopeExit done([] {
+      if (Running()) --State().rendering;
+    });
     Call(w, WM_RENDERALLFORMATS, 0, 0);
   }
   if (!Running()) return;

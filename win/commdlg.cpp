@@ -8,7 +8,7 @@
 #include "win/controls.h"
 #include "win/dialog.h"
 #include "win/error.h"
-#include "win/file.h"
+#include "win/filesearch.h"
 #include "win/gdi.h"
 #include "win/geometry.h"
 #include "win/keyboard.h"

@@ -5,12 +5,12 @@
 #include "win/geometry.h"
 #include "win/keyboard.h"
 #include "win/message.h"
-#include "win/paint.h"
 #include "win/mouse.h"
+#include "win/paint.h"
 #include "win/paint_controls.h"
 #include "win/syscolor.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
 
 namespace win::session {

@@ -9,7 +9,7 @@
 #include "win/nonclient.h"
 #include "win/screensaver.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
 #include "win/winpos.h"
 

@@ -4,12 +4,13 @@
 
 #include "win/activation.h"
 #include "win/controls.h"
+#include "win/dialog_internal.h"
 #include "win/error.h"
-#include "win/internal.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/scopeexit.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winpos.h"
 
 namespace win {
@@ -101,15 +102,11 @@ LRESULT RunModalDialog(HWND dialog, HWND owner) {
     return -1;
   }
   const bool disableOwner = owner && IsWindowEnabled(owner);
-  struct Cleanup {
-    HWND dialog, owner;
-    bool enable;
-    ~Cleanup() {
-      if (!Running()) return;
-      if (enable && IsWindow(owner)) EnableWindow(owner, TRUE);  // first, so that activation returns to it
-      if (IsWindow(dialog)) DestroyWindow(dialog);
-    }
-  } cleanup{dialog, owner, disableOwner};
+  const ScopeExit cleanup([dialog, owner, disableOwner] {
+    if (!Running()) return;
+    if (disableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);  // first, so that activation returns to it
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+  });
   if (disableOwner) EnableWindow(owner, FALSE);
   if (!IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
   bool quit = false;

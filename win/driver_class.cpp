@@ -5,7 +5,7 @@
 #include "win/error.h"
 #include "win/message.h"
 #include "win/process.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win::driver {
 

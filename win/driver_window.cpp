@@ -3,7 +3,7 @@
 #include "win/message.h"
 #include "win/process.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win::driver {
 

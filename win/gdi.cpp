@@ -13,7 +13,7 @@
 #include "win/process.h"
 #include "win/screen.h"
 #include "win/syscolor.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win {
 namespace session {

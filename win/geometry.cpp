@@ -5,7 +5,7 @@
 #include "win/error.h"
 #include "win/metrics.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win {
 namespace session {

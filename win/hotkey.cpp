@@ -6,10 +6,10 @@
 #include "win/charcase.h"  // ERROR_INVALID_FLAGS
 #include "win/driver_hotkey.h"
 #include "win/error.h"
-#include "win/internal.h"
+#include "win/hotkey_internal.h"
 #include "win/message.h"
 #include "win/process.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win {
 namespace session {

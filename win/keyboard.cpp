@@ -5,16 +5,20 @@
 #include <string>
 
 #include "win/activation.h"
+#include "win/activation_internal.h"
 #include "win/clock.h"
-#include "win/process.h"
 #include "win/driver_input.h"
 #include "win/error.h"
 #include "win/hotkey.h"
-#include "win/internal.h"
+#include "win/hotkey_internal.h"
+#include "win/keyboard_internal.h"
 #include "win/message.h"
+#include "win/message_internal.h"
+#include "win/mouse_internal.h"
+#include "win/process.h"
 #include "win/screensaver.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
 
 namespace win {

@@ -6,7 +6,7 @@
 #include "win/error.h"
 #include "win/process.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winpos.h"
 
 namespace win {

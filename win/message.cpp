@@ -4,13 +4,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "win/dialog_internal.h"
 #include "win/error.h"
-#include "win/internal.h"
+#include "win/keyboard_internal.h"
+#include "win/message_internal.h"
+#include "win/mouse_internal.h"
 #include "win/process.h"
 #include "win/ring.h"
+#include "win/scopeexit.h"
+#include "win/shell_internal.h"
 #include "win/sysparams.h"
+#include "win/timer_internal.h"
 #include "win/wait.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
+#include "win/winevent_internal.h"
 
 namespace win {
 namespace session {
@@ -153,11 +160,9 @@ void RunOtherThreads() {
   auto& s = State();
   if (s.pumping || (!s.otherWork && !OtherThreadsHaveEvents() && !OtherThreadsHaveTimers())) return;
   s.pumping = true;
-  struct Done {
-    ~Done() {
-      if (Running()) State().pumping = false;
-    }
-  } done;
+  const ScopeExit done([] {
+    if (Running()) State().pumping = false;
+  });
   const DWORD gui = GuiThread();
   // A few rounds, each bounded, so that two threads posting to each other cannot spin forever.
   for (int round = 0; round < 8; ++round) {

@@ -1,6 +1,6 @@
 #include "win/metrics.h"
 
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win {
 

@@ -5,19 +5,21 @@
 #include <vector>
 
 #include "win/activation.h"
+#include "win/activation_internal.h"
 #include "win/clock.h"
 #include "win/cursor.h"
 #include "win/driver_input.h"
 #include "win/driver_process.h"
 #include "win/error.h"
 #include "win/geometry.h"
-#include "win/internal.h"
 #include "win/keyboard.h"
 #include "win/message.h"
+#include "win/message_internal.h"
+#include "win/mouse_internal.h"
 #include "win/nonclient.h"
 #include "win/screensaver.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
 #include "win/winpos.h"
 

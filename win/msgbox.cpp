@@ -14,9 +14,10 @@
 #include "win/keyboard.h"
 #include "win/metrics.h"
 #include "win/process.h"
+#include "win/scopeexit.h"
 #include "win/sysicons.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
 #include "win/winpos.h"
 
@@ -174,13 +175,10 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
     }, 0);
     for (HWND h : disabled) EnableWindow(h, FALSE);
   }
-  struct Enable {
-    std::vector<HWND>& windows;
-    ~Enable() {
-      if (Running())
-        for (HWND h : windows) EnableWindow(h, TRUE);
-    }
-  } enable{disabled};
+  const ScopeExit enable([&disabled] {
+    if (Running())
+      for (HWND h : disabled) EnableWindow(h, TRUE);
+  });
   Open(box, type);
   return static_cast<int>(RunModalDialog(box, owner));
 }

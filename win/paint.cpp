@@ -3,7 +3,7 @@
 #include "win/geometry.h"
 #include "win/screen.h"
 #include "win/session.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win {
 namespace {

@@ -9,7 +9,7 @@
 #include "win/keyboard.h"
 #include "win/syscolor.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win::session {
 namespace {

@@ -11,14 +11,16 @@
 #include "win/gdi.h"
 #include "win/gdi_state.h"
 #include "win/geometry.h"
+#include "win/keyboard_internal.h"
 #include "win/message.h"
 #include "win/metrics.h"
 #include "win/nonclient.h"
+#include "win/scopeexit.h"
 #include "win/screensaver.h"
 #include "win/syscolor.h"
 #include "win/wallpaper.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win::session {
 namespace {
@@ -139,14 +141,11 @@ void PaintArea(Screen& s, RECT area) {
   IntersectRect(&area, &area, &bounds);
   s.looks = Looks();
   if (IsRectEmpty(&area)) return;
-  struct Done {
-    Screen& s;
-    ~Done() {
-      s.painting = false;
-      s.current = 0;
-      s.limit = {};
-    }
-  } done{s};
+  const ScopeExit done([&s] {
+    s.painting = false;
+    s.current = 0;
+    s.limit = {};
+  });
   s.painting = true;
   s.limit = area;
   s.painted.push_back(area);

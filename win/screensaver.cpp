@@ -7,7 +7,7 @@
 
 #include "win/driver_desktop.h"
 #include "win/error.h"
-#include "win/file.h"
+#include "win/filesearch.h"
 #include "win/font.h"
 #include "win/gdi_state.h"
 #include "win/paint.h"

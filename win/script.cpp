@@ -2,14 +2,16 @@
 #include <deque>
 #include <string>
 
+#include "win/activation.h"
+#include "win/dialog_internal.h"
 #include "win/driver_input.h"
 #include "win/driver_script.h"
-#include "win/internal.h"
 #include "win/message.h"
+#include "win/script_internal.h"
 #include "win/session.h"
+#include "win/timer_internal.h"
 #include "win/window.h"
-#include "win/window_state.h"
-#include "win/activation.h"
+#include "win/window_internal.h"
 
 namespace win {
 namespace session {

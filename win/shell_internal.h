@@ -1,11 +1,12 @@
-// The shell's calls into each other (shell.cpp, shellnotify.cpp). Not for
-// use outside win/.
+// The shell's calls into each other (shell.cpp, shellnotify.cpp), and its
+// entry point for the message queues. Not for use outside win/.
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "win/message.h"
 #include "win/shell.h"
 
 namespace win::session {
@@ -17,5 +18,9 @@ std::optional<std::u16string> PathOfItemList(LPCITEMIDLIST list);
 // whether or not the item is there, its last item a folder or a file; empty
 // for a path the shell cannot name.
 std::vector<BYTE> ItemListBytes(std::u16string_view path, bool folder);
+
+// shellnotify.cpp: a posted message left its queue (what it carries may go
+// once the window takes its next one).
+void PostedMessageTaken(const MSG& msg);
 
 }  // namespace win::session

@@ -12,14 +12,13 @@
 #include "win/driver_shell.h"
 #include "win/error.h"
 #include "win/hostwatch.h"
-#include "win/internal.h"
 #include "win/message.h"
 #include "win/path.h"
 #include "win/session.h"
 #include "win/shell.h"
 #include "win/shell_internal.h"
 #include "win/wait.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win {
 namespace session {

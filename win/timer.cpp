@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "win/error.h"
-#include "win/internal.h"
 #include "win/message.h"
+#include "win/mouse_internal.h"
 #include "win/process.h"
-#include "win/window_state.h"
+#include "win/timer_internal.h"
+#include "win/window_internal.h"
 
 namespace win {
 namespace session {

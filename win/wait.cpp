@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "win/internal.h"
+#include "win/script_internal.h"
 #include "win/session.h"
+#include "win/timer_internal.h"
 
 namespace win::session {
 namespace {

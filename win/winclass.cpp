@@ -8,7 +8,7 @@
 #include "win/message.h"
 #include "win/process.h"
 #include "win/session.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace win {
 namespace session {

@@ -4,14 +4,16 @@
 #include <cstring>
 
 #include "win/activation.h"
+#include "win/activation_internal.h"
 #include "win/ascii.h"
+#include "win/clipboard_internal.h"
 #include "win/error.h"
 #include "win/geometry.h"
-#include "win/internal.h"
 #include "win/message.h"
 #include "win/process.h"
+#include "win/scopeexit.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
-#include "win/window_state.h"
 #include "win/winpos.h"
 
 namespace win {
@@ -155,16 +157,11 @@ Window* Need(HWND hwnd) {
 }
 
 LRESULT Call(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
-  struct Guard {
-    Window* w;
-    ~Guard() {
-      if (--w->calls == 0 && w->dead && Running()) {
-        std::erase_if(Windows().zombies, [this](const auto& p) { return p.get() == w; });
-      }
-    }
-  };
   ++w->calls;
-  Guard guard{w};
+  const ScopeExit guard([w] {
+    if (--w->calls == 0 && w->dead && Running())
+      std::erase_if(Windows().zombies, [w](const auto& p) { return p.get() == w; });
+  });
   if (w->tid == RunningThread()) return w->proc(w->hwnd, message, wParam, lParam);
   ThreadScope scope(w->tid);
   return w->proc(w->hwnd, message, wParam, lParam);

@@ -8,10 +8,11 @@
 #include "win/driver_process.h"
 #include "win/driver_winevent.h"
 #include "win/error.h"
-#include "win/internal.h"
 #include "win/process.h"
 #include "win/ring.h"
+#include "win/scopeexit.h"
 #include "win/session.h"
+#include "win/winevent_internal.h"
 
 namespace win {
 namespace session {
@@ -100,15 +101,12 @@ void Raise(DWORD tid, DWORD event, HWND hwnd, LONG idObject, LONG idChild) {
 
 void DeliverWinEvents(DWORD tid) {
   auto& s = State();
-  struct Depth {
-    WinEvents& s;
-    explicit Depth(WinEvents& st) : s(st) { ++s.delivering; }
-    ~Depth() {
-      if (!Running()) return;
-      --s.delivering;
-      s.Sweep();
-    }
-  } depth(s);
+  ++s.delivering;
+  const ScopeExit depth([&s] {
+    if (!Running()) return;
+    --s.delivering;
+    s.Sweep();
+  });
   auto& q = s.QueueOf(tid);
   while (!q.empty()) {
     const Pending e = q.front();

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "win/activation.h"
+#include "win/activation_internal.h"
 #include "win/error.h"
 #include "win/geometry.h"
+#include "win/keyboard_internal.h"
 #include "win/message.h"
 #include "win/metrics.h"
 #include "win/nonclient.h"
 #include "win/window.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 #include "win/winevent.h"
 
 namespace win {

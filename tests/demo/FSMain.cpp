@@ -23,7 +23,7 @@
 #include "win/codepage.h"
 #include "win/dialog.h"
 #include "win/driver.h"
-#include "win/file.h"
+#include "win/filesearch.h"
 #include "win/keyboard.h"
 #include "win/shell.h"
 #include "win/window.h"

@@ -26,8 +26,8 @@
 #include "win/geometry.h"
 #include "win/metrics.h"
 #include "win/nonclient.h"
-#include "win/window_state.h"
 #include "win/syscolor.h"
+#include "win/window_internal.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 #include "win/keyboard.h"
 #include "win/metrics.h"
 #include "win/nonclient.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace {
 

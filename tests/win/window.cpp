@@ -5,7 +5,7 @@
 
 #include "WindowFixture.h"
 #include "win/keyboard.h"
-#include "win/window_state.h"
+#include "win/window_internal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "win/file.h"
+#include "win/filesearch.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -133,18 +133,4 @@ size_t TopOfBand(const Window* parent, const Window* w);
 // Puts w on top of its band and its owned windows above it.
 void RaiseToTop(Window* w);
 
-// Focus (keyboard.cpp): moves the keyboard focus, with WM_KILLFOCUS and
-// WM_SETFOCUS; 0 takes it away. Answers the window that had it.
-HWND ChangeFocus(HWND hwnd);
-HWND FocusWindow();
-
-// Activation (activation.cpp): activates a top-level window (0: none).
-void Activate(HWND hwnd, WORD how, bool raise);
-// Moves activation away from a window that hides or dies: to its owner,
-// else the next window below it, else the first from the top, that is
-// visible and enabled (none when there is no such window).
-void ActivateOther(Window* leaving);
-// A top-level window that may be activated: visible, enabled, not dying.
-bool CanActivate(const Window* w);
-
 }  // namespace win::session
