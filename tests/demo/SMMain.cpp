@@ -187,8 +187,11 @@ TEST_F(SysMouseDemo, TheCombosReplaceTheSelectedCursor) {
   EXPECT_EQ(form->cmbVCLCursors->ItemIndex(), 18);
   EXPECT_EQ(form->cmbSystemCursors->ItemIndex(), -1);
   // The other cursors kept theirs throughout.
-  for (int i = 0; i < kb::kSystemCursorCount; ++i)
-    if (i != kb::scNormal) EXPECT_EQ(Look(System(i)), looks_[static_cast<size_t>(i)]) << i;
+  for (int i = 0; i < kb::kSystemCursorCount; ++i) {
+    if (i != kb::scNormal) {
+      EXPECT_EQ(Look(System(i)), looks_[static_cast<size_t>(i)]) << i;
+    }
+  }
   // Up and Down on the closed box choose the row before and after.
   form->cmbVCLCursors->SetFocus();
   driver::PressKey(win::VK_UP);
