@@ -4,12 +4,17 @@
 // temporary folder, checks that the component (with OnFound assigned, so
 // that every TFileInfo is built) and
 //   find ROOT -mindepth 1 -printf '%y %s %A@ %C@ %T@ %P\n'
-// find the same entries, then times several runs of each, one process per
-// run, and prints the medians and their ratio; the last line is
-// "ratio=N.NN" (component time / find time).
+// find the same entries, then times several runs of each, and of
+//   fdfind -H -I -u . ROOT
+// (names only, every thread), one process per run, and prints the medians;
+// the last line is "ratio=N.NN ratio_vs_fd=N.NN" (component time over
+// find's, over fd's; 0.00 when fdfind is not there). With --workers N the
+// component reads listings ahead on N workers.
 //
-//   file_search [--runs N] [--keep]      the benchmark
-//   file_search --scan ROOT [LIST]       one run of the component (internal)
+//   file_search [--runs N] [--keep] [--workers N] [--tree DIR]
+//                                        the benchmark (--tree: a tree kept before)
+//   file_search --scan ROOT [LIST [WORKERS]]
+//                                        one run of the component (internal)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -30,6 +35,7 @@
 
 #include "components/FSearch.h"
 #include "win/codepage.h"
+#include "win/driver_files.h"
 #include "win/session.h"
 
 extern char** environ;
@@ -81,8 +87,10 @@ void BuildTree(const std::string& root) {
 
 // One run of the component over root; with a list file, writes each entry
 // there as find's "%y %s %P" would.
-int Scan(const std::string& root, const char* list) {
+int Scan(const std::string& root, const char* list, int workers) {
   win::session::Start({});
+  if (workers >= 0) win::driver::SetReadAhead(static_cast<unsigned>(workers), 16);
+  if (list && !*list) list = nullptr;
   std::FILE* out = list ? std::fopen(list, "w") : nullptr;
   const std::u16string prefix = win::Utf8ToWide(root) + u"\\";
   long entries = 0;
@@ -147,28 +155,36 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::strcmp(argv[1], "--scan") == 0) return Scan(argv[2], argc >= 4 ? argv[3] : nullptr);
+  if (argc >= 3 && std::strcmp(argv[1], "--scan") == 0)
+    return Scan(argv[2], argc >= 4 ? argv[3] : nullptr, argc >= 5 ? std::atoi(argv[4]) : -1);
   int runs = 5;
   bool keep = false;
+  std::string workers = "-1", tree;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--keep") == 0) keep = true;
+    else if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc) workers = std::to_string(std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--tree") == 0 && i + 1 < argc) tree = argv[++i];
   }
   std::string temp = (fs::temp_directory_path() / "kb-file-search-XXXXXX").string();
   if (!mkdtemp(temp.data())) {
     std::perror("mkdtemp");
     return 1;
   }
-  const std::string root = temp + "/tree";
-  mkdir(root.c_str(), 0755);
+  const std::string root = tree.empty() ? temp + "/tree" : tree;
   const std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::printf("building %d files in %d folders under %s\n", kFiles, kFolders, root.c_str());
-  std::fflush(stdout);
-  BuildTree(root);
+  if (tree.empty()) {
+    mkdir(root.c_str(), 0755);
+    std::printf("building %d files in %d folders under %s\n", kFiles, kFolders, root.c_str());
+    std::fflush(stdout);
+    BuildTree(root);
+  } else {
+    keep = true;  // not ours to remove
+  }
 
   // Both must see the same entries (the check runs also warm the caches).
   const std::string mine = temp + "/component.txt", theirs = temp + "/find.txt";
-  const bool ran = Run({self, "--scan", root, mine}, "/dev/null") >= 0 &&
+  const bool ran = Run({self, "--scan", root, mine, workers}, "/dev/null") >= 0 &&
                    Run({"find", root, "-mindepth", "1", "-printf", "%y %s %P\\n"}, theirs) >= 0;
   const auto a = SortedLines(mine), b = SortedLines(theirs);
   if (!ran || a != b || a.size() != static_cast<size_t>(kFolders + kFiles)) {
@@ -178,26 +194,31 @@ int main(int argc, char** argv) {
         std::printf("  first difference: '%s' against '%s'\n", a[i].c_str(), b[i].c_str());
         break;
       }
-    if (!keep) fs::remove_all(temp);
+    if (!keep || !tree.empty()) fs::remove_all(temp);
     return 1;
   }
   std::printf("both found the same %zu entries\n", a.size());
 
-  std::vector<double> component, find;
+  const bool haveFd = Run({"fdfind", "--version"}, "/dev/null") >= 0;
+  if (!haveFd) std::printf("fdfind is not there (Debian's fd-find): no figure against it\n");
+  std::vector<double> component, find, fd;
   for (int i = 0; i < runs; ++i) {
-    component.push_back(Run({self, "--scan", root}, "/dev/null"));
+    component.push_back(Run({self, "--scan", root, "", workers}, "/dev/null"));
     find.push_back(Run({"find", root, "-mindepth", "1", "-printf", "%y %s %A@ %C@ %T@ %P\\n"}, "/dev/null"));
-    if (component.back() < 0 || find.back() < 0) {
+    if (haveFd) fd.push_back(Run({"fdfind", "-H", "-I", "-u", ".", root}, "/dev/null"));
+    if (component.back() < 0 || find.back() < 0 || (haveFd && fd.back() < 0)) {
       std::printf("a run failed\n");
-      if (!keep) fs::remove_all(temp);
+      if (!keep || !tree.empty()) fs::remove_all(temp);
       return 1;
     }
   }
-  const double c = Median(component), f = Median(find);
-  std::printf("component: median %.3f s over %d runs\n", c, runs);
+  const double c = Median(component), f = Median(find), d = haveFd ? Median(fd) : 0;
+  std::printf("component: median %.3f s over %d runs (read-ahead workers: %s)\n", c, runs,
+              workers == "-1" ? "session default" : workers.c_str());
   std::printf("find:      median %.3f s over %d runs\n", f, runs);
+  if (haveFd) std::printf("fdfind:    median %.3f s over %d runs\n", d, runs);
   if (keep) std::printf("tree kept at %s\n", root.c_str());
-  else fs::remove_all(temp);
-  std::printf("ratio=%.2f\n", c / f);
+  if (!keep || !tree.empty()) fs::remove_all(temp);
+  std::printf("ratio=%.2f ratio_vs_fd=%.2f\n", c / f, haveFd ? c / d : 0.0);
   return 0;
 }

@@ -6,12 +6,15 @@
 #include "components/DeskSets.h"
 #include "components/FoldMon.h"
 #include "components/WinEvent.h"
+#include "demo/CHMain.h"
+#include "demo/FMMain.h"
 #include "demo/DSMain.h"
 #include "demo/FRMSMain.h"
 #include "demo/FSMain.h"
 #include "demo/FVMain.h"
 #include "demo/HKMain.h"
 #include "demo/KnackboxMain.h"
+#include "demo/SMMain.h"
 #include "demo/WEMain.h"
 #include "demo/WIMain.h"
 #include "demo/WSDMain.h"
@@ -51,9 +54,12 @@ void KnackboxDemo() {
   // hidden, in the launcher's order of buttons (the WinEvent demo last).
   Create(frmKnackboxDemo, made);
   Create(frmHotKeysMain, made);
+  Create(frmSysMouseMain, made);
   Create(frmFSearchMain, made);
   Create(frmFileVerMain, made);
   Create(frmWinInfoMain, made);
+  Create(frmFoldMonMain, made);
+  Create(frmClipHistMain, made);
   Create(frmFormSaveMain, made);
   Create(frmDeskSetsMain, made);
   Create(frmShutdownMain, made);

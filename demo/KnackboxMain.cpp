@@ -1,10 +1,13 @@
 #include "demo/KnackboxMain.h"
 
+#include "demo/CHMain.h"
+#include "demo/FMMain.h"
 #include "demo/DSMain.h"
 #include "demo/FRMSMain.h"
 #include "demo/FSMain.h"
 #include "demo/FVMain.h"
 #include "demo/HKMain.h"
+#include "demo/SMMain.h"
 #include "demo/WEMain.h"
 #include "demo/WIMain.h"
 #include "demo/WSDMain.h"
@@ -26,12 +29,12 @@ void ShowForm(vcl::TForm* form) {
 
 void TfrmKnackboxDemo::sbtHotKeysClick(TObject*) { ShowForm(frmHotKeysMain); }
 // The demo forms below join the program as their components do.
-void TfrmKnackboxDemo::sbtSysMouseClick(TObject*) {}
+void TfrmKnackboxDemo::sbtSysMouseClick(TObject*) { ShowForm(frmSysMouseMain); }
 void TfrmKnackboxDemo::sbtFSearchClick(TObject*) { ShowForm(frmFSearchMain); }
 void TfrmKnackboxDemo::sbtFileVerClick(TObject*) { ShowForm(frmFileVerMain); }
 void TfrmKnackboxDemo::sbtWinInfoClick(TObject*) { ShowForm(frmWinInfoMain); }
-void TfrmKnackboxDemo::sbtFoldMonClick(TObject*) {}
-void TfrmKnackboxDemo::sbtClipHistClick(TObject*) {}
+void TfrmKnackboxDemo::sbtFoldMonClick(TObject*) { ShowForm(frmFoldMonMain); }
+void TfrmKnackboxDemo::sbtClipHistClick(TObject*) { ShowForm(frmClipHistMain); }
 void TfrmKnackboxDemo::sbtFormSaveClick(TObject*) { ShowForm(frmFormSaveMain); }
 void TfrmKnackboxDemo::sbtDeskSetsClick(TObject*) { ShowForm(frmDeskSetsMain); }
 void TfrmKnackboxDemo::sbtShutdownClick(TObject*) { ShowForm(frmShutdownMain); }

@@ -6,6 +6,10 @@
 //
 //   # a comment
 //   icon NAME R,G,B              a 32 x 32 icon of that colour with a key drawn on it
+//   cursor NAME X,Y SHAPE        a 32 x 32 cursor of 16 colours with its hot spot at
+//                                X,Y, drawing SHAPE (arrow, busy, help, cross, hand,
+//                                ibeam, no, sizeall, sizenesw, sizens, sizenwse,
+//                                sizewe, wait) around it
 //   version A.B.C.D LANG CODEPAGE   a version block; then its strings:
 //     Key = Value                one string of the block (leading blanks)
 //   bitmap NAME LANG BPP R,G,B   a 24 x 24 palette bitmap (4 or 8 bits a pixel) of that colour
@@ -27,6 +31,7 @@
 // reader of the file finds them there.
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -154,6 +159,119 @@ Bytes IconGroup(size_t imageSize, std::uint16_t id) {
   return b;
 }
 
+// Whether pixel (x, y) lies in the shape drawn around the hot spot (hx, hy);
+// nothing for an unknown shape.
+bool InShape(const std::string& shape, int x, int y, int hx, int hy, bool* known) {
+  *known = true;
+  const int dx = x - hx, dy = y - hy;
+  auto line = [](int ax, int ay, int bx, int by, int px, int py, int w) {
+    // Within w of the segment from a to b.
+    const int vx = bx - ax, vy = by - ay, len2 = vx * vx + vy * vy;
+    int t = len2 ? ((px - ax) * vx + (py - ay) * vy) * 100 / len2 : 0;
+    if (t < 0) t = 0;
+    if (t > 100) t = 100;
+    const int qx = ax * 100 + vx * t - px * 100, qy = ay * 100 + vy * t - py * 100;
+    return qx * qx + qy * qy <= w * w * 10000;
+  };
+  auto arrow = [&] { return dy >= 0 && dy < 17 && dx >= 0 && dx <= dy * 2 / 3 && !(dy > 12 && dx > 3); };
+  auto ring = [&](int cx, int cy, int r1, int r2) {
+    const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+    return d <= r2 * r2 && d >= r1 * r1;
+  };
+  if (shape == "arrow") return arrow();
+  if (shape == "busy") return arrow() || ring(hx + 15, hy + 17, 3, 6);
+  if (shape == "help") return arrow() || ring(hx + 15, hy + 6, 2, 4) || (x == hx + 15 && y >= hy + 11 && y <= hy + 13);
+  if (shape == "cross") return (std::abs(dx) <= 0 && std::abs(dy) <= 8) || (std::abs(dy) <= 0 && std::abs(dx) <= 8);
+  if (shape == "hand") return (dx >= -1 && dx <= 1 && dy >= 0 && dy <= 10) || (dx >= -3 && dx <= 8 && dy >= 8 && dy <= 18);
+  if (shape == "ibeam") return (dx == 0 && std::abs(dy) <= 7) || (std::abs(dy) == 7 && std::abs(dx) <= 3);
+  if (shape == "no") return ring(hx + 8, hy + 8, 6, 8) || line(hx + 3, hy + 13, hx + 13, hy + 3, x, y, 1);
+  if (shape == "sizeall")
+    return (dx == 0 && std::abs(dy) <= 9) || (dy == 0 && std::abs(dx) <= 9) ||
+           (std::abs(dy) >= 7 && std::abs(dy) <= 9 && std::abs(dx) <= 9 - std::abs(dy) + 1 - 1 + (9 - std::abs(dy))) ||
+           (std::abs(dx) >= 7 && std::abs(dx) <= 9 && std::abs(dy) <= 9 - std::abs(dx) + (9 - std::abs(dx)));
+  if (shape == "sizenesw") return line(hx - 7, hy + 7, hx + 7, hy - 7, x, y, 1) || (dx >= 3 && dy <= -3 && dx - dy >= 10 && dx - dy <= 14) || (dx <= -3 && dy >= 3 && dy - dx >= 10 && dy - dx <= 14);
+  if (shape == "sizenwse") return line(hx, hy, hx + 14, hy + 14, x, y, 1) || (dx + dy <= 5 && dx >= 0 && dy >= 0) || (dx + dy >= 23 && dx <= 14 && dy <= 14);
+  if (shape == "sizens") return (dx == 0 && std::abs(dy) <= 10) || (std::abs(dy) >= 7 && std::abs(dy) <= 10 && std::abs(dx) <= 10 - std::abs(dy));
+  if (shape == "sizewe") return (dy == 0 && std::abs(dx) <= 10) || (std::abs(dx) >= 7 && std::abs(dx) <= 10 && std::abs(dy) <= 10 - std::abs(dx));
+  if (shape == "wait") return std::abs(dy) <= 10 && std::abs(dx) <= 6 && std::abs(dx) <= std::abs(dy) * 6 / 10 + 1;
+  *known = false;
+  return false;
+}
+
+// A 32 x 32 cursor image of 16 colours: the hot spot, then a DIB header,
+// the palette, the colour rows (4 bits a pixel) and the and-mask, rows
+// bottom-up. The shape is teal with a black outline; the rest is clear.
+Bytes CursorImage(const std::string& shape, int hx, int hy, bool* known) {
+  constexpr int n = 32;
+  bool in[n][n] = {};
+  *known = true;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      bool k = true;
+      in[y][x] = InShape(shape, x, y, hx, hy, &k);
+      if (!k) *known = false;
+    }
+  auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < n && y < n && in[y][x]; };
+  Bytes b;
+  Put16(b, static_cast<std::uint32_t>(hx));
+  Put16(b, static_cast<std::uint32_t>(hy));
+  for (std::uint32_t x : {40u, 32u, 64u}) Put32(b, x);
+  Put16(b, 1);
+  Put16(b, 4);
+  for (int i = 0; i < 6; ++i) Put32(b, 0);
+  // The platform's sixteen colours, as blue, green, red, 0.
+  static const std::uint8_t kPalette[16][3] = {{0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
+                                               {128, 0, 0},   {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
+                                               {128, 128, 128}, {0, 0, 255}, {0, 255, 0},   {0, 255, 255},
+                                               {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+  for (const auto& c : kPalette) {
+    b.push_back(c[2]);
+    b.push_back(c[1]);
+    b.push_back(c[0]);
+    b.push_back(0);
+  }
+  Bytes mask;
+  for (int row = n - 1; row >= 0; --row) {
+    for (int x = 0; x < n; x += 2) {
+      auto colour = [&](int px) -> int {
+        if (at(px, row)) return 3;  // teal
+        for (int oy = -1; oy <= 1; ++oy)
+          for (int ox = -1; ox <= 1; ++ox)
+            if (at(px + ox, row + oy)) return 0;  // the outline, black
+        return 0;
+      };
+      b.push_back(static_cast<std::uint8_t>(colour(x) << 4 | colour(x + 1)));
+    }
+    for (int x = 0; x < n; x += 8) {
+      std::uint8_t bits = 0;
+      for (int i = 0; i < 8; ++i) {
+        bool drawn = false;
+        for (int oy = -1; oy <= 1 && !drawn; ++oy)
+          for (int ox = -1; ox <= 1 && !drawn; ++ox) drawn = at(x + i + ox, row + oy);
+        if (!drawn) bits |= static_cast<std::uint8_t>(0x80 >> i);  // clear
+      }
+      mask.push_back(bits);
+    }
+  }
+  b.insert(b.end(), mask.begin(), mask.end());
+  return b;
+}
+
+// The cursor directory of one image of id (the image's size without its hot spot).
+Bytes CursorGroup(size_t imageSize, std::uint16_t id) {
+  Bytes b;
+  Put16(b, 0);
+  Put16(b, 2);
+  Put16(b, 1);
+  Put16(b, 32);
+  Put16(b, 64);
+  Put16(b, 1);
+  Put16(b, 4);
+  Put32(b, static_cast<std::uint32_t>(imageSize));
+  Put16(b, id);
+  return b;
+}
+
 // A 24 x 24 device-independent bitmap of bpp 4 or 8 bits a pixel with a full
 // colour table: a frame in the darkest colour around a face of the colour
 // nearest rgb, crossed by a light diagonal band.
@@ -270,6 +388,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> packageRequires;
   std::vector<std::pair<std::string, std::uint8_t>> packageUnits;
   std::uint16_t nextIconId = 1;
+  std::uint16_t nextCursorId = 1;
   std::string raw;
   for (int line = 1; std::getline(in, raw); ++line) {
     const std::string text = Trim(raw);
@@ -291,6 +410,22 @@ int main(int argc, char** argv) {
       section.push_back({std::uint16_t{14}, name, 0, IconGroup(image.size(), id)});
       calls += "  Register(win::RT_ICON, win::MAKEINTRESOURCEA(" + std::to_string(id) + "), " + a + ", sizeof " + a +
                ");\n  Register(win::RT_GROUP_ICON, \"" + name + "\", " + d + ", sizeof " + d + ");\n";
+    } else if (word == "cursor") {
+      std::string name, shape;
+      int x = -1, y = -1;
+      char comma = 0;
+      if (!(words >> name >> x >> comma >> y >> shape) || comma != ',' || x < 0 || y < 0 || x > 31 || y > 31)
+        return Fail(script, line, "cursor NAME X,Y SHAPE");
+      bool known = true;
+      const Bytes image = CursorImage(shape, x, y, &known);
+      if (!known) return Fail(script, line, "unknown cursor shape " + shape);
+      const std::uint16_t id = nextCursorId++;
+      const std::string a = "kCursor" + std::to_string(id), d = "kCursorGroup" + std::to_string(id);
+      arrays += Array(a, image) + Array(d, CursorGroup(image.size(), id));
+      section.push_back({std::uint16_t{1}, id, 0, image});
+      section.push_back({std::uint16_t{12}, name, 0, CursorGroup(image.size(), id)});
+      calls += "  Register(win::RT_CURSOR, win::MAKEINTRESOURCEA(" + std::to_string(id) + "), " + a + ", sizeof " +
+               a + ");\n  Register(win::RT_GROUP_CURSOR, \"" + name + "\", " + d + ", sizeof " + d + ");\n";
     } else if (word == "version") {
       std::string number;
       char dot[3] = {};

@@ -196,6 +196,82 @@ void TRadioGroup::Paint() {
   }
 }
 
+// --- TSplitter ---
+
+TSplitter::TSplitter(TComponent* owner) : TGraphicControl(owner) {
+  SetAlign(alLeft);
+  SetBounds(0, 0, 3, 100);
+}
+
+TControl* TSplitter::ResizeControl() const {
+  TWinControl* parent = Parent();
+  if (!parent || Align() == alNone || Align() == alClient) return nullptr;
+  // The nearest control on the same side whose inner edge touches this one.
+  TControl* best = nullptr;
+  for (Integer i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (c == this || c->Align() != Align() || !c->Visible()) continue;
+    bool touches = false;
+    switch (Align()) {
+      case alTop: touches = c->Top() + c->Height() == Top(); break;
+      case alBottom: touches = c->Top() == Top() + Height(); break;
+      case alLeft: touches = c->Left() + c->Width() == Left(); break;
+      case alRight: touches = c->Left() == Left() + Width(); break;
+      default: break;
+    }
+    if (touches) best = c;
+  }
+  return best;
+}
+
+Integer TSplitter::Along(const TMessage& message) const {
+  const Integer x = static_cast<short>(win::LOWORD(static_cast<win::DWORD>(message.LParam)));
+  const Integer y = static_cast<short>(win::HIWORD(static_cast<win::DWORD>(message.LParam)));
+  return Align() == alTop || Align() == alBottom ? Top() + y : Left() + x;
+}
+
+void TSplitter::WMLButtonDownSplit(TMessage& message) {
+  TControl::WMLButtonDown(message);
+  dragged_ = ResizeControl();
+  if (!dragged_) return;
+  startMouse_ = Along(message);
+  startSize_ = Align() == alTop || Align() == alBottom ? dragged_->Height() : dragged_->Width();
+}
+
+void TSplitter::WMMouseMoveSplit(TMessage& message) {
+  TControl::WMMouseMove(message);
+  if (!dragged_) return;
+  const bool vertical = Align() == alTop || Align() == alBottom;
+  Integer delta = Along(message) - startMouse_;
+  if (Align() == alBottom || Align() == alRight) delta = -delta;
+  // What the parent's client area has left beside the aligned controls.
+  const TRect client = Parent()->ClientRect();
+  Integer taken = 0;
+  for (Integer i = 0; i < Parent()->ControlCount(); ++i) {
+    TControl* c = Parent()->Controls(i);
+    if (c == dragged_ || !c->Visible() || c->Align() == alNone || c->Align() == alClient) continue;
+    if (vertical && (c->Align() == alTop || c->Align() == alBottom)) taken += c->Height();
+    if (!vertical && (c->Align() == alLeft || c->Align() == alRight)) taken += c->Width();
+  }
+  const Integer room = (vertical ? client.Bottom - client.Top : client.Right - client.Left) - taken - minSize_;
+  Integer size = startSize_ + delta;
+  if (size > room) size = room;
+  if (size < minSize_) size = minSize_;
+  const Integer now = vertical ? dragged_->Height() : dragged_->Width();
+  if (size == now) return;
+  if (vertical) dragged_->SetBounds(dragged_->Left(), dragged_->Top(), dragged_->Width(), size);
+  else dragged_->SetBounds(dragged_->Left(), dragged_->Top(), size, dragged_->Height());
+}
+
+void TSplitter::WMLButtonUpSplit(TMessage& message) {
+  const bool moved = dragged_ != nullptr;
+  dragged_ = nullptr;
+  TControl::WMLButtonUp(message);
+  if (moved && onMoved_) onMoved_(this);
+}
+
+void TSplitter::Paint() {}
+
 namespace {
 
 void DeclareBevel(TMetaClass& meta) {
@@ -229,10 +305,24 @@ void DeclareRadioGroup(TMetaClass& meta) {
   Messages<T>(meta).On(win::WM_LBUTTONDOWN, &T::WMLButtonDownItem);
 }
 
+
+void DeclareSplitter(TMetaClass& meta) {
+  using T = TSplitter;
+  Publish<T>(meta)
+      .Property("Align", &T::Align, &T::SetAlign).Default(alLeft)  // what a new splitter has
+      .Property("MinSize", &T::MinSize, &T::SetMinSize).Default(30)
+      .Property("OnMoved", &T::OnMoved, &T::SetOnMoved);
+  Messages<T>(meta)
+      .On(win::WM_LBUTTONDOWN, &T::WMLButtonDownSplit)
+      .On(win::WM_MOUSEMOVE, &T::WMMouseMoveSplit)
+      .On(win::WM_LBUTTONUP, &T::WMLButtonUpSplit);
+}
+
 }  // namespace
 
 KB_IMPLEMENT_CLASS(TBevel, DeclareBevel)
 KB_IMPLEMENT_CLASS(TPanel, DeclarePanel)
+KB_IMPLEMENT_CLASS(TSplitter, DeclareSplitter)
 KB_IMPLEMENT_CLASS(TPaintBox, DeclarePaintBox)
 KB_IMPLEMENT_CLASS(TRadioGroup, DeclareRadioGroup)
 

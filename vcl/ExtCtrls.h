@@ -2,6 +2,8 @@
 // TPanel: a windowed container with bevels and a border around its client area.
 // TPaintBox: a graphic control that its OnPaint handler draws on its Canvas.
 // TRadioGroup: a group box of radio choices, one of which is ItemIndex.
+// TSplitter: a bar between aligned controls that the mouse drags to trade
+// the size of the control before it against the rest.
 #pragma once
 #include "vcl/Canvas.h"
 #include "vcl/Control.h"
@@ -140,6 +142,45 @@ class TRadioGroup : public TGroupBox {
   TStringList* items_;  // owned
   Integer itemIndex_ = -1;
   Integer columns_ = 1;
+};
+
+// Aligned to a side (alLeft by default), it resizes the control aligned to
+// the same side just before it: dragging with the left button moves its
+// edge with the mouse, the control keeping at least MinSize pixels and the
+// client area that is left too. OnMoved follows each drag.
+class TSplitter : public TGraphicControl {
+  KB_CLASS(TSplitter, TGraphicControl)
+
+ public:
+  explicit TSplitter(TComponent* owner);
+
+  Integer MinSize() const { return minSize_; }
+  void SetMinSize(Integer value) { minSize_ = value < 1 ? 1 : value; }
+  // The control it resizes now; null when none stands before it.
+  TControl* ResizeControl() const;
+  // The shape the mouse takes over it: crVSplit across the top or bottom,
+  // crHSplit across the left or right.
+  Integer SplitCursor() const { return Align() == alTop || Align() == alBottom ? -15 : -14; }
+
+  const TNotifyEvent& OnMoved() const { return onMoved_; }
+  void SetOnMoved(const TNotifyEvent& handler) { onMoved_ = handler; }
+
+  void WMLButtonDownSplit(TMessage& message);
+  void WMMouseMoveSplit(TMessage& message);
+  void WMLButtonUpSplit(TMessage& message);
+
+ protected:
+  void Paint() override;
+
+ private:
+  // The mouse's place along the split direction, in the parent's coordinates.
+  Integer Along(const TMessage& message) const;
+
+  Integer minSize_ = 30;
+  TControl* dragged_ = nullptr;  // while dragging: the control being resized
+  Integer startMouse_ = 0;       // where the drag started (Along)
+  Integer startSize_ = 0;        // the control's size then
+  TNotifyEvent onMoved_;
 };
 
 }  // namespace vcl

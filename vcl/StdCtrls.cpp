@@ -649,4 +649,191 @@ void TRadioButton::KeyDown(Word& key, TShiftState shift) {
   }
 }
 
+// --- TComboBoxStrings, TComboBox ---
+
+String TComboBoxStrings::Get(Integer index) {
+  if (index < 0 || index >= GetCount()) ListIndexError(index);
+  return rows_[static_cast<size_t>(index)];
+}
+
+void TComboBoxStrings::Put(Integer index, const String& s) {
+  if (index < 0 || index >= GetCount()) ListIndexError(index);
+  rows_[static_cast<size_t>(index)] = s;
+  comboBox_->Invalidate();
+}
+
+void TComboBoxStrings::Insert(Integer index, const String& s) {
+  if (index < 0 || index > GetCount()) ListIndexError(index);
+  rows_.insert(rows_.begin() + index, s);
+  objects_.insert(objects_.begin() + index, nullptr);
+  comboBox_->RowsChanged();
+}
+
+void TComboBoxStrings::Delete(Integer index) {
+  if (index < 0 || index >= GetCount()) ListIndexError(index);
+  rows_.erase(rows_.begin() + index);
+  objects_.erase(objects_.begin() + index);
+  comboBox_->RowsChanged();
+}
+
+void TComboBoxStrings::Clear() {
+  rows_.clear();
+  objects_.clear();
+  comboBox_->RowsChanged();
+}
+
+TObject* TComboBoxStrings::GetObject(Integer index) {
+  if (index < 0 || index >= GetCount()) ListIndexError(index);
+  return objects_[static_cast<size_t>(index)];
+}
+
+void TComboBoxStrings::PutObject(Integer index, TObject* obj) {
+  if (index < 0 || index >= GetCount()) ListIndexError(index);
+  objects_[static_cast<size_t>(index)] = obj;
+}
+
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), items_(new TComboBoxStrings(this)) {
+  SetBounds(0, 0, 145, 21);
+  SetTabStop(true);
+  SetColor(clWindow);
+}
+
+TComboBox::~TComboBox() { items_->Free(); }
+
+void TComboBox::SetItemIndex(Integer value) {
+  const Integer was = itemIndex_;
+  itemIndex_ = value >= 0 && value < items_->Count() ? value : -1;
+  // The dropped list keeps the chosen row in view.
+  const Integer rows = std::min(items_->Count(), dropDownCount_);
+  if (itemIndex_ >= 0 && itemIndex_ < topIndex_) topIndex_ = itemIndex_;
+  if (itemIndex_ >= topIndex_ + rows) topIndex_ = itemIndex_ - rows + 1;
+  if (topIndex_ > items_->Count() - rows) topIndex_ = std::max<Integer>(items_->Count() - rows, 0);
+  if (itemIndex_ != was) Invalidate();
+}
+
+Integer TComboBox::DroppedRows() {
+  return std::max<Integer>(1, std::min(items_->Count(), dropDownCount_));
+}
+
+void TComboBox::SetBounds(Integer left, Integer top, Integer width, Integer height) {
+  if (!dropped_) closedHeight_ = height;
+  TWinControl::SetBounds(left, top, width, height);
+}
+
+void TComboBox::SetDroppedDown(bool value) {
+  if (value == dropped_) return;
+  if (value) {
+    dropped_ = true;
+    BringToFront();
+    TWinControl::SetBounds(Left(), Top(), Width(), closedHeight_ + DroppedRows() * itemHeight_ + 2);
+  } else {
+    dropped_ = false;
+    TWinControl::SetBounds(Left(), Top(), Width(), closedHeight_);
+  }
+  Invalidate();
+}
+
+void TComboBox::Change() {
+  if (onChange_) onChange_(this);
+}
+
+void TComboBox::Choose(Integer row) {
+  if (row < 0 || row >= items_->Count()) return;
+  SetItemIndex(row);
+  Change();
+  Click();
+}
+
+void TComboBox::WMLButtonDownCombo(TMessage& message) {
+  if (CanFocus()) SetFocus();
+  const Integer y = static_cast<short>(win::HIWORD(static_cast<win::DWORD>(message.LParam)));
+  if (!dropped_) {
+    SetDroppedDown(true);
+    return;
+  }
+  // A click on a dropped row chooses it; a click on the field closes the list.
+  const Integer row = y >= closedHeight_ ? (y - closedHeight_ - 1) / itemHeight_ : -1;
+  SetDroppedDown(false);
+  if (row >= 0 && row < DroppedRows()) Choose(topIndex_ + row);
+}
+
+void TComboBox::WMKillFocusCombo(TMessage& message) {
+  SetDroppedDown(false);
+  DefaultHandler(message);
+}
+
+void TComboBox::KeyDown(Word& key, TShiftState shift) {
+  TWinControl::KeyDown(key, shift);
+  const Integer count = items_->Count();
+  if (key == win::VK_ESCAPE && dropped_) {
+    SetDroppedDown(false);
+    key = 0;
+  } else if (key == win::VK_F4) {
+    SetDroppedDown(!dropped_);
+    key = 0;
+  } else if ((key == win::VK_UP || key == win::VK_DOWN) && count > 0) {
+    const Integer next = key == win::VK_UP ? std::max<Integer>(itemIndex_ - 1, 0)
+                                           : std::min<Integer>(itemIndex_ + 1, count - 1);
+    key = 0;
+    if (next != itemIndex_) Choose(next);
+  }
+}
+
+void TComboBox::Paint() {
+  const Integer w = Width();
+  const TRect field{0, 0, w, closedHeight_};
+  PaintFill(field, ColorToRGB(Enabled() ? Color() : clBtnFace));
+  PaintEdge(field, false, true);
+  // The drop button on the right.
+  const TRect button{w - 2 - 17, 2, w - 2, closedHeight_ - 2};
+  PaintFill(button, win::GetSysColor(win::COLOR_BTNFACE));
+  PaintEdge(button, !dropped_, true);
+  const Integer cx = (button.Left + button.Right) / 2, cy = (button.Top + button.Bottom) / 2;
+  for (Integer i = 0; i < 4; ++i)
+    PaintFill({cx - 3 + i, cy - 2 + i, cx + 4 - i, cy - 1 + i}, win::GetSysColor(Enabled() ? win::COLOR_BTNTEXT : win::COLOR_GRAYTEXT));
+  if (itemIndex_ >= 0) {
+    const bool focused = Focused() && !dropped_;
+    const TRect text{3, 3, button.Left - 1, closedHeight_ - 3};
+    if (focused) PaintFill(text, win::GetSysColor(win::COLOR_HIGHLIGHT));
+    PaintText(items_->Strings(itemIndex_), {text.Left + 1, text.Top, text.Right, text.Bottom}, Font(),
+              focused ? win::GetSysColor(win::COLOR_HIGHLIGHTTEXT) : ColorToRGB(Font()->Color()),
+              win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE | win::DT_NOPREFIX);
+  }
+  if (!dropped_) return;
+  const TRect list{0, closedHeight_, w, Height()};
+  PaintFill(list, win::GetSysColor(win::COLOR_WINDOW));
+  PaintFrame(list, win::GetSysColor(win::COLOR_WINDOWFRAME));
+  for (Integer i = 0; i < DroppedRows() && topIndex_ + i < items_->Count(); ++i) {
+    const TRect row{1, closedHeight_ + 1 + i * itemHeight_, w - 1, closedHeight_ + 1 + (i + 1) * itemHeight_};
+    const bool chosen = topIndex_ + i == itemIndex_;
+    if (chosen) PaintFill(row, win::GetSysColor(win::COLOR_HIGHLIGHT));
+    PaintText(items_->Strings(topIndex_ + i), {row.Left + 2, row.Top, row.Right, row.Bottom}, Font(),
+              chosen ? win::GetSysColor(win::COLOR_HIGHLIGHTTEXT) : ColorToRGB(Font()->Color()),
+              win::DT_LEFT | win::DT_VCENTER | win::DT_SINGLELINE | win::DT_NOPREFIX);
+  }
+}
+
+namespace {
+
+void DeclareComboBox(TMetaClass& meta) {
+  using T = TComboBox;
+  Publish<T>(meta)
+      .Property("ParentColor", &T::ParentColor, &T::SetParentColor).Default(false)  // it has its own colour
+      .Property("Style", &T::Style, &T::SetStyle).Default(csDropDown)
+      .Property("DropDownCount", &T::DropDownCount, &T::SetDropDownCount).Default(8)
+      .Property("ItemHeight", &T::ItemHeight, &T::SetItemHeight)
+      .Property("Items", &T::Items, &T::SetItems)
+      .Property("ItemIndex", &T::ItemIndex, &T::SetItemIndex).Default(-1)  // after the rows it chooses from
+      .Property("TabStop", &T::TabStop, &T::SetTabStop).Default(true)
+      .Property("OnChange", &T::OnChange, &T::SetOnChange);
+  Messages<T>(meta)
+      .On(win::WM_LBUTTONDOWN, &T::WMLButtonDownCombo)
+      .On(win::WM_KILLFOCUS, &T::WMKillFocusCombo);
+}
+
+}  // namespace
+
+KB_IMPLEMENT_CLASS(TComboBoxStrings, nullptr)
+KB_IMPLEMENT_CLASS(TComboBox, DeclareComboBox)
+
 }  // namespace vcl

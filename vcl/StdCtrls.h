@@ -1,5 +1,5 @@
 // The standard controls: TLabel, TButton, TListBox, TGroupBox, TEdit,
-// TMemo, TCheckBox and TRadioButton.
+// TMemo, TCheckBox, TRadioButton and TComboBox.
 //
 // A label is a graphic control showing its caption. A button is a windowed
 // control that a click, or Enter (Default) or Escape (Cancel) on its form,
@@ -353,6 +353,114 @@ class TRadioButton : public TWinControl {
  private:
   bool checked_ = false;
   bool changing_ = false;  // SetChecked is firing OnClick
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+
+template <>
+struct EnumInfo<TComboBoxStyle> {
+  static constexpr std::string_view name = "TComboBoxStyle";
+  static constexpr std::string_view names[] = {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed",
+                                               "csOwnerDrawVariable"};
+};
+
+class TComboBox;
+
+// The rows of a combo box, each with an object beside it.
+class TComboBoxStrings : public TStrings {
+  KB_CLASS(TComboBoxStrings, TStrings)
+
+ public:
+  explicit TComboBoxStrings(TComboBox* comboBox) : comboBox_(comboBox) {}
+
+  void Insert(Integer index, const String& s) override;
+  void Delete(Integer index) override;
+  void Clear() override;
+
+ protected:
+  String Get(Integer index) override;
+  Integer GetCount() override { return static_cast<Integer>(rows_.size()); }
+  void Put(Integer index, const String& s) override;
+  TObject* GetObject(Integer index) override;
+  void PutObject(Integer index, TObject* obj) override;
+
+ private:
+  TComboBox* comboBox_;
+  std::vector<String> rows_;
+  std::vector<TObject*> objects_;  // beside each row (not owned)
+};
+
+// A field showing the chosen row (ItemIndex, -1 for none) with a button that
+// drops the list of rows down below it. The user's choice (a click on a
+// dropped row, Up and Down on the closed box) fires OnChange and then
+// OnClick; setting ItemIndex in code fires neither. Any change of the rows
+// drops the choice. Every style shows as a drop-down list: the text is the
+// chosen row's. The dropped list shows DropDownCount rows from the one
+// TopIndex names, which follows the chosen row.
+class TComboBox : public TWinControl {
+  KB_CLASS(TComboBox, TWinControl)
+
+ public:
+  explicit TComboBox(TComponent* owner);
+
+  TComboBoxStyle Style() const { return style_; }
+  void SetStyle(TComboBoxStyle value) { style_ = value; }
+  TStrings* Items() const { return items_; }
+  void SetItems(TStrings* const& value) { items_->Assign(value); }
+  Integer ItemIndex() const { return itemIndex_; }
+  // A value outside the rows chooses none.
+  void SetItemIndex(Integer value);
+  Integer ItemHeight() const { return itemHeight_; }
+  void SetItemHeight(Integer value) { itemHeight_ = value > 0 ? value : itemHeight_; }
+  // The most rows the dropped list shows.
+  Integer DropDownCount() const { return dropDownCount_; }
+  void SetDropDownCount(Integer value) { dropDownCount_ = value > 0 ? value : 1; }
+  // Drops the list down or closes it.
+  bool DroppedDown() const { return dropped_; }
+  void SetDroppedDown(bool value);
+  // The first row the dropped list shows.
+  Integer TopIndex() const { return topIndex_; }
+  // The height of the closed box, which the control keeps while closed.
+  Integer ClosedHeight() const { return closedHeight_; }
+
+  const TNotifyEvent& OnChange() const { return onChange_; }
+  void SetOnChange(const TNotifyEvent& handler) { onChange_ = handler; }
+
+  void SetBounds(Integer left, Integer top, Integer width, Integer height) override;
+
+  void WMLButtonDownCombo(TMessage& message);
+  void WMKillFocusCombo(TMessage& message);
+
+ protected:
+  ~TComboBox() override;
+  // Up and Down choose the row before or after; Escape closes the list; F4 drops it.
+  void KeyDown(Word& key, TShiftState shift) override;
+  void Paint() override;
+  // Fires OnChange.
+  virtual void Change();
+
+ private:
+  // The user chose row: it becomes ItemIndex, then OnChange and OnClick fire.
+  void Choose(Integer row);
+  void RowsChanged() {
+    itemIndex_ = -1;
+    topIndex_ = 0;
+    Invalidate();
+  }
+  // The rows the dropped list shows.
+  Integer DroppedRows();
+
+  TComboBoxStrings* items_;  // owned
+  TComboBoxStyle style_ = csDropDown;
+  Integer itemIndex_ = -1;
+  Integer itemHeight_ = 13;
+  Integer dropDownCount_ = 8;
+  Integer closedHeight_ = 21;
+  Integer topIndex_ = 0;
+  bool dropped_ = false;
+  TNotifyEvent onChange_;
+
+  friend class TComboBoxStrings;
 };
 
 }  // namespace vcl

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "win/cursor_images.h"
+#include "win/cursor_resource.h"
 #include "win/driver_input.h"
 #include "win/error.h"
 #include "win/gdi.h"
@@ -95,6 +96,7 @@ using namespace session;
 
 HCURSOR LoadCursorA(HINSTANCE module, const char* name) {
   if (Fails("LoadCursorA")) return 0;
+  if (module) return session::LoadModuleCursor(module, name);
   const HCURSOR h = !module && name && IS_INTRESOURCE(name)
                         ? SystemCursor(static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name)))
                         : 0;

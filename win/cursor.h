@@ -48,8 +48,9 @@ inline constexpr DWORD OCR_APPSTARTING = 32650;
 inline constexpr DWORD OCR_HELP = 32651;
 
 // The shared handle of a system cursor (module 0, an IDC_ identifier;
-// IDC_SIZE is IDC_SIZEALL's handle). Programs keep no cursor resources:
-// any other module or name gives 0 with ERROR_RESOURCE_NAME_NOT_FOUND.
+// IDC_SIZE is IDC_SIZEALL's handle), or of a module's cursor resource by
+// name or number (win/cursor_resource.h), the same handle every time. Any
+// other name of module 0 gives 0 with ERROR_RESOURCE_NAME_NOT_FOUND.
 HCURSOR LoadCursorA(HINSTANCE module, const char* name);
 inline HCURSOR LoadCursor(HINSTANCE module, const char* name) { return LoadCursorA(module, name); }
 // A new cursor or icon of the calling process with the same image; 0 with

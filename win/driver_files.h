@@ -19,6 +19,14 @@ bool PresetCreationTime(const std::string& hostPath, const FILETIME& time);
 // The number of searches that FindFirstFileW opened and FindClose has not ended.
 int LiveFindHandles();
 
+// Reading ahead of a walk (see win/listing.h): workers threads (0: none),
+// started once the walk asked for startAfter listings.
+void SetReadAhead(unsigned workers, unsigned startAfter);
+// Returns once the read-ahead workers have read all they may before the walk moves on.
+void SettleReadAhead();
+// The read-ahead workers running now.
+int ReadAheadWorkers();
+
 // Sets the session's current folder (a Windows path); false when it names no folder.
 inline bool SetCurrentFolder(std::u16string_view path) { return win::SetCurrentFolder(path); }
 

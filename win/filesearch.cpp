@@ -96,6 +96,16 @@ HANDLE Fail(DWORD error) {
   return INVALID_HANDLE_VALUE;
 }
 
+// A search that did not open: with none open, nothing more is read ahead.
+HANDLE NotOpened(const FileState& files) {
+  if (files.finds.empty()) {
+    const DWORD error = GetLastError();
+    listing::StopReadAhead();
+    SetLastError(error);
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
 // The newest open search of the folder path parent that lists name as a
 // folder, and that entry; nils when none does.
 std::pair<const FindState*, const listing::Entry*> Listed(const FileState& files, const std::string& parent,
@@ -169,11 +179,11 @@ HANDLE FindFirstFileW(const WCHAR* fileName, WIN32_FIND_DATAW* findFileData) {
     s->folder = opened.id;
     s->folderPath = parentPath + (parentPath.back() == '/' ? "" : "/") + names[depth - 1];
   }
-  if (!s->entries) return INVALID_HANDLE_VALUE;
+  if (!s->entries) return NotOpened(files);
   s->picks.reserve(s->entries->size());
   for (std::uint32_t i = 0; i < s->entries->size(); ++i)
     if (all || Match(folded, (*s->entries)[i].name)) s->picks.push_back(i);
-  if (s->picks.empty()) return Fail(ERROR_FILE_NOT_FOUND);
+  if (s->picks.empty()) return Fail(ERROR_FILE_NOT_FOUND), NotOpened(files);
   Report((*s->entries)[s->picks[s->next++]], *findFileData);
   const HANDLE h = session::NewHandle();
   files.byFolder[s->folderPath].push_back(h);
@@ -214,6 +224,7 @@ BOOL FindClose(HANDLE findFile) {
   std::erase(of->second, findFile);
   if (of->second.empty()) files.byFolder.erase(of);
   files.finds.erase(it);
+  if (files.finds.empty()) listing::StopReadAhead();  // the walk is over
   return TRUE;
 }
 
@@ -234,6 +245,12 @@ bool PresetCreationTime(const std::string& hostPath, const FILETIME& time) {
 }
 
 int LiveFindHandles() { return static_cast<int>(session::Get<FileState>().finds.size()); }
+
+void SetReadAhead(unsigned workers, unsigned startAfter) { listing::SetReadAhead(workers, startAfter); }
+
+void SettleReadAhead() { listing::SettleReadAhead(); }
+
+int ReadAheadWorkers() { return static_cast<int>(listing::ReadAheadWorkers()); }
 
 }  // namespace driver
 }  // namespace win

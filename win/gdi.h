@@ -199,6 +199,7 @@ BOOL DestroyIcon(HICON icon);
 inline constexpr UINT DI_MASK = 0x0001;
 inline constexpr UINT DI_IMAGE = 0x0002;
 inline constexpr UINT DI_NORMAL = 0x0003;
+inline constexpr UINT DI_DEFAULTSIZE = 0x0008;  // cx, cy of 0 take the system icon size (the image's own here)
 // Draws an icon at (x, y), scaled to cx by cy (0: its own size): through
 // its mask (DI_NORMAL, or no flags); DI_IMAGE alone copies the colour
 // image whole, DI_MASK alone the mask.

@@ -10,7 +10,11 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +73,7 @@ struct XattrArgs {
   std::uint32_t flags;
 };
 constexpr long kGetXattrAt = 464;
-bool g_noGetXattrAt = false;
+std::atomic<bool> g_noGetXattrAt{false};  // read by the read-ahead workers too
 
 // The path of the open folder dir (and of name in it) through /proc.
 std::string ProcPath(int dir, const char* name) {
@@ -87,7 +91,7 @@ Override ReadOverrideAt(int dir, const char* name) {
     const long n = syscall(kGetXattrAt, dir, name, flags, kStoreName, &args, sizeof args);
     if (n > 0) return ParseOverride(std::string_view(buf, static_cast<size_t>(n)));
     if (n == 0 || errno != ENOSYS) return {};
-    g_noGetXattrAt = true;
+    g_noGetXattrAt.store(true);
   }
   // The folder's own link must be followed; an entry's own link must not.
   const std::string path = ProcPath(dir, name);
@@ -195,7 +199,55 @@ struct Kept {
   std::uint64_t used = 0;            // when it was last used
 };
 
+// --- Reading ahead ---
+//
+// While a walk lists folders depth first, up to a few workers read the
+// listings of the folders it will list next, in the order it will, and keep
+// them as any listing is kept (watch set before the read). The walk then
+// finds them kept. A worker touches nothing but the kept listings and what
+// this section holds, always behind the one lock of KeptListings.
+
+// Where a folder comes in the walk: its place among the folders its parent
+// lists, after its parent's own place. A depth-first walk lists folders in
+// the order of their places (a prefix first).
+using Place = std::vector<std::uint32_t>;
+
+enum class AheadState {
+  queued,   // to be read by a worker
+  reading,  // a worker reads it
+  ready,    // read ahead and kept; the walk has not listed it yet
+  walked,   // the walk listed it, or reads it itself
+};
+
+struct AheadItem {
+  Place place;                // where the walk lists it
+  bool placed = true;         // false: listed by the walk off the tree being read ahead
+  AheadState state = AheadState::queued;
+  bool counted = false;       // holds a place in the window of listings read ahead
+  bool childrenQueued = false;  // its subfolders are queued
+};
+
+// A folder to read: where it is and what its parent's listing said of it.
+struct AheadTask {
+  std::shared_ptr<Descriptor> parent;  // the folder above, open
+  std::string hostName;                // its host name there
+  FileId id;                           // the folder the listing above reported
+  Override store;                      // its store, as the listing above read it
+  bool storeRead = false;              // whether that listing read it
+};
+
+constexpr size_t kWindow = 64;          // listings read ahead and not yet walked, at most
+constexpr size_t kMaxItems = 1 << 16;   // folders one round knows of, at most
+constexpr int kMaxParents = 256;        // descriptors the queued folders hold, at most
+
+// The most workers a round may have: one fewer than the host has cores, at most 8.
+unsigned MaxWorkers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores <= 1 ? 0 : std::min(cores - 1, 8u);
+}
+
 struct KeptListings : session::Service {
+  std::mutex lock;  // guards everything below while workers run
   int notify = -1;                                 // the inotify descriptor; -1: not opened yet
   bool noNotify = false;                           // inotify cannot be had
   std::unordered_map<int, Kept> kept;              // by watch descriptor
@@ -204,9 +256,30 @@ struct KeptListings : session::Service {
   std::uint64_t clock = 0;                         // counts uses
   size_t entries = 0;                              // entries held by kept listings
 
-  ~KeptListings() override {
-    if (notify >= 0) close(notify);
-  }
+  // Reading ahead. A round starts with the first listing while no search is
+  // open and ends when none is open any more.
+  unsigned workersWanted = 0;                 // workers of a round; 0: no reading ahead (the default)
+  unsigned startAfter = 16;                   // listings of a round before its workers start
+  bool round = false;                         // a round is on
+  bool stopping = false;                      // the workers are told to stop
+  std::atomic<bool> stopNow{false};           // the same, for a read in progress
+  unsigned listed = 0;                        // listings the walk asked for this round
+  std::vector<std::thread> workers;           // the round's workers
+  std::condition_variable wake;               // for workers: work to do, or stop
+  std::condition_variable settled;            // for the walk: a read ended
+  std::map<Place, AheadTask> queue;           // folders to read, in the walk's order
+  std::map<FileId, AheadItem> items;          // every folder of the round
+  std::map<Place, FileId> ready;              // read ahead, counted, not yet walked
+  Place position;                             // the furthest place the walk listed
+  size_t window = 0;                          // counted listings: being read, or ready
+  std::atomic<int> parents{0};                // descriptors held by queued folders
+  unsigned idle = 0;                          // workers waiting for work
+  bool waiting = false;                       // the walk waits for a read
+  unsigned inFlight = 0;                      // reads in progress
+  std::vector<int> unwatch;                   // watches to remove, outside the lock
+  std::uint64_t strays = 0;                   // events drained of watches neither kept nor being read
+
+  ~KeptListings() override;
 };
 
 // Forgets the listing kept under watch wd; removes the watch unless it is gone.
@@ -217,12 +290,13 @@ void Drop(KeptListings& k, int wd, bool removeWatch) {
   if (w != k.watchOf.end() && w->second == wd) k.watchOf.erase(w);
   k.entries -= it->second.entries->size();
   k.kept.erase(it);
-  if (removeWatch) inotify_rm_watch(k.notify, wd);
+  if (removeWatch) k.unwatch.push_back(wd);
 }
 
-// Forgets every kept listing whose folder changed since.
+// Forgets every kept listing whose folder changed since, and counts the
+// events of watches it does not know (a read in progress may own them).
 void Drain(KeptListings& k) {
-  if (k.kept.empty()) return;
+  if (k.kept.empty() && !k.round) return;
   alignas(inotify_event) char buf[16384];
   for (;;) {
     const ssize_t n = read(k.notify, buf, sizeof buf);
@@ -231,7 +305,9 @@ void Drain(KeptListings& k) {
       const auto* ev = reinterpret_cast<const inotify_event*>(buf + i);
       if (ev->mask & IN_Q_OVERFLOW) {
         while (!k.kept.empty()) Drop(k, k.kept.begin()->first, true);
+        ++k.strays;
       } else {
+        if (!(ev->mask & IN_IGNORED) && !k.kept.count(ev->wd)) ++k.strays;
         Drop(k, ev->wd, !(ev->mask & IN_IGNORED));
       }
       i += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
@@ -240,18 +316,14 @@ void Drain(KeptListings& k) {
   }
 }
 
-// A watch on the open folder fd for a listing to be kept; -1 when none can
-// be had. Set through the descriptor, so it is on the folder that is read.
-int Watch(KeptListings& k, int fd) {
+// The inotify descriptor, opened on first need; -1 when none can be had.
+int Notifier(KeptListings& k) {
   if (k.noNotify) return -1;
   if (k.notify < 0) {
     k.notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (k.notify < 0) {
-      k.noNotify = true;
-      return -1;
-    }
+    if (k.notify < 0) k.noNotify = true;
   }
-  return inotify_add_watch(k.notify, ProcPath(fd, "").c_str(), kWatchEvents);
+  return k.notify;
 }
 
 void Touch(KeptListings& k, int wd, Kept& kept) {
@@ -381,6 +453,277 @@ struct DirentHead {
 };
 constexpr size_t kNameOffset = offsetof(DirentHead, type) + 1;
 
+// The folder hostName of the open folder parent, checked against expected
+// when given (see OpenFolderAt); nothing, with err set, when it cannot be
+// had. Sets no last error: the workers use it too.
+Descriptor OpenChecked(int parent, const std::string& hostName, const FileId* expected, bool read, int& err) {
+  const int how = (read ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC | (expected ? O_NOFOLLOW : 0);
+  Descriptor fd(openat(parent, hostName.c_str(), how));
+  if (!fd) {
+    err = errno == ELOOP && expected ? ENOENT : errno;
+    return Descriptor();
+  }
+  if (expected) {
+    struct statx sx;
+    if (statx(fd.get(), "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, STATX_INO | STATX_TYPE, &sx) != 0) {
+      err = errno;
+      return Descriptor();
+    }
+    // Another folder, or the link that took the listed one's place: not what was listed.
+    if (!S_ISDIR(sx.stx_mode) || IdOf(sx) != *expected) {
+      err = ENOENT;
+      return Descriptor();
+    }
+  }
+  return fd;
+}
+
+// Reads the entries of the open folder (its own store own) into entries,
+// sorted, without "." and ".."; with a filter only those it wants. False,
+// with err set (0: the driver failed the read), when it cannot be read
+// whole. asked: the walk's own read, which the driver can make fail; stop,
+// when set, ends a worker's read at once.
+bool ReadEntries(int folder, const Override& own, Filter filter, const void* context, bool asked,
+                 const std::atomic<bool>* stop, Entries& entries, int& err) {
+  entries.reserve(16);
+  alignas(8) char buf[32768];
+  for (;;) {
+    // The directory read, which the driver can make fail as the platform's own.
+    if (asked && session::Fails("NtQueryDirectoryFile")) return err = 0, false;
+    const long n = syscall(SYS_getdents64, folder, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return err = errno, false;  // a listing cut short is no listing
+    }
+    for (long i = 0; i < n; i += reinterpret_cast<const DirentHead*>(buf + i)->reclen) {
+      if (stop && stop->load(std::memory_order_relaxed)) return err = EINTR, false;
+      const char* raw = buf + i + kNameOffset;
+      const std::string_view host(raw);
+      if (host == "." || host == "..") continue;
+      Entry e;
+      e.name = HostNameToWide(host);
+      if (e.name.size() >= MAX_PATH) continue;  // no name field holds it
+      if (filter && !filter(e.name, context)) continue;
+      if (!ReadEntry(folder, raw, host[0] == '.', own.entries, e)) {
+        if (errno == ENOENT) continue;  // gone since the folder was read
+        return err = errno, false;
+      }
+      entries.push_back(std::move(e));
+    }
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return NameBefore(a.name, b.name); });
+  return true;
+}
+
+// The entry "." of the folder that self tells of, with its store own.
+Entry DotEntry(const struct statx& self, const Override& own) {
+  Entry dot = Dot(u".");
+  Describe(self, own, false, dot);
+  dot.storeRead = true;
+  dot.id = IdOf(self);
+  return dot;
+}
+
+void Work(KeptListings* k);
+extern 
+// Takes item out of the window of listings read ahead.
+void Uncount(KeptListings& k, AheadItem& item) {
+  if (!item.counted) return;
+  item.counted = false;
+  k.ready.erase(item.place);
+  --k.window;
+  if (k.idle && k.window + 1 == kWindow) k.wake.notify_one();  // room again
+}
+
+// Queues the subfolders of the folder (item, open as folder) that entries
+// list, each after the one before, for the workers.
+void QueueChildren(KeptListings& k, AheadItem& item, std::shared_ptr<Descriptor> folder, const Entries& entries) {
+  if (item.childrenQueued || !item.placed) return;
+  item.childrenQueued = true;
+  std::uint32_t n = 0;
+  for (const Entry& e : entries) {
+    if (!(e.attributes & FILE_ATTRIBUTE_DIRECTORY) || IsDots(e)) continue;
+    Place place = item.place;
+    place.push_back(n++);
+    if (place < k.position || k.items.size() >= kMaxItems || k.parents.load() >= kMaxParents) continue;
+    if (k.items.count(e.id)) continue;
+    auto host = WideNameToHost(e.name);
+    if (!host) continue;
+    k.items.emplace(e.id, AheadItem{place});
+    k.queue.emplace(std::move(place), AheadTask{folder, std::move(*host), e.id, e.store, e.storeRead});
+  }
+  for (unsigned i = 0; i < std::min<unsigned>(n, k.idle); ++i) k.wake.notify_one();
+}
+
+// The descriptor fd shared by the folders queued below it, counted.
+std::shared_ptr<Descriptor> Share(KeptListings& k, Descriptor fd) {
+  k.parents.fetch_add(1);
+  std::atomic<int>* parents = &k.parents;
+  return std::shared_ptr<Descriptor>(new Descriptor(std::move(fd)), [parents](Descriptor* d) {
+    delete d;
+    parents->fetch_sub(1);
+  });
+}
+
+// The walk lists the folder id (open as folder) and has its listing
+// entries: the round begins with it when none is on; its subfolders are
+// queued when they are not yet; the workers start once the walk has listed
+// enough.
+void Walked(KeptListings& k, const FileId& id, int folder, const Entries& entries) {
+  if (k.workersWanted == 0) return;
+  if (!k.round) {
+    k.round = true;
+    k.listed = 0;
+    k.items.emplace(id, AheadItem{Place{}, true, AheadState::walked});
+  }
+  ++k.listed;
+  const auto it = k.items.find(id);
+  if (it == k.items.end()) {
+    if (k.items.size() < kMaxItems) k.items.emplace(id, AheadItem{Place{}, false, AheadState::walked});
+    return;
+  }
+  AheadItem& item = it->second;
+  if (!item.childrenQueued && item.placed) {
+    bool any = false;
+    for (const Entry& e : entries) any = any || ((e.attributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDots(e));
+    if (any && k.parents.load() < kMaxParents) {
+      Descriptor own(fcntl(folder, F_DUPFD_CLOEXEC, 0));
+      if (own) QueueChildren(k, item, Share(k, std::move(own)), entries);
+    }
+  }
+  if (k.workers.empty() && k.listed >= k.startAfter && !k.queue.empty()) {
+    k.stopNow.store(false);
+    for (unsigned i = 0; i < k.workersWanted; ++i) k.workers.emplace_back(Work, &k);
+  }
+}
+
+// The walk is about to list the folder id: waits for a read of it in
+// progress, takes it from the queue, and moves the walk's place on. True
+// when its listing was read ahead and the walk had not listed it yet.
+bool Arrive(KeptListings& k, std::unique_lock<std::mutex>& hold, const FileId& id) {
+  if (!k.round) return false;
+  const auto it = k.items.find(id);
+  if (it == k.items.end()) return false;
+  AheadItem& item = it->second;
+  if (item.state == AheadState::reading) {
+    k.waiting = true;
+    k.settled.wait(hold, [&] { return item.state != AheadState::reading; });
+    k.waiting = false;
+  }
+  if (item.state == AheadState::queued) k.queue.erase(item.place);
+  const bool fresh = item.state == AheadState::ready;
+  item.state = AheadState::walked;
+  Uncount(k, item);
+  if (item.placed && item.place > k.position) {
+    // Whatever comes before this place the walk has passed over for good.
+    k.position = item.place;
+    for (auto q = k.queue.begin(); q != k.queue.end() && q->first < k.position;) {
+      k.items.at(q->second.id).state = AheadState::walked;
+      q = k.queue.erase(q);
+    }
+    while (!k.ready.empty() && k.ready.begin()->first < k.position) Uncount(k, k.items.at(k.ready.begin()->second));
+  }
+  return fresh;
+}
+
+// Ends the round: the workers stop (a read in progress is dropped) and are
+// gone when it returns; what they kept stays kept.
+void StopRound(KeptListings& k, std::unique_lock<std::mutex>& hold) {
+  if (!k.round) return;
+  k.stopping = true;
+  k.stopNow.store(true);
+  k.wake.notify_all();
+  std::vector<std::thread> workers = std::move(k.workers);
+  k.workers.clear();
+  hold.unlock();
+  for (std::thread& t : workers) t.join();
+  hold.lock();
+  k.stopping = false;
+  k.round = false;
+  k.queue.clear();
+  k.items.clear();
+  k.ready.clear();
+  k.position.clear();
+  k.window = 0;
+  k.listed = 0;
+}
+
+// One worker: reads the first queued folder while the window has room.
+void Work(KeptListings* kp) {
+  KeptListings& k = *kp;
+  std::unique_lock<std::mutex> hold(k.lock);
+  for (;;) {
+    ++k.idle;
+    k.wake.wait(hold, [&] { return k.stopping || (!k.queue.empty() && k.window < kWindow); });
+    --k.idle;
+    if (k.stopping) return;
+    auto node = k.queue.extract(k.queue.begin());
+    const Place place = std::move(node.key());
+    AheadTask task = std::move(node.mapped());
+    AheadItem& item = k.items.at(task.id);
+    item.state = AheadState::reading;
+    item.counted = true;
+    ++k.window;
+    ++k.inFlight;
+    const bool known = k.watchOf.count(task.id) != 0;  // kept already: nothing to read
+    // An event drained while the folder is read, of a watch not known as
+    // kept, may be this read's own: then the read is not kept.
+    const std::uint64_t strays = k.strays;
+    const int notify = Notifier(k);
+    std::vector<int> gone;
+    gone.swap(k.unwatch);
+    hold.unlock();
+
+    for (const int w : gone) inotify_rm_watch(notify, w);
+    int err = 0;
+    Descriptor fd = OpenChecked(task.parent->get(), task.hostName, &task.id, true, err);
+    struct statx self {};
+    const bool opened = fd && statx(fd.get(), "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, kStatxMask, &self) == 0;
+    std::shared_ptr<Entries> read;
+    int wd = -1;
+    if (opened && !known && notify >= 0 && (wd = inotify_add_watch(notify, ProcPath(fd.get(), "").c_str(), kWatchEvents)) >= 0) {
+      const Override own = task.storeRead ? task.store : ReadOverrideAt(fd.get(), "");
+      auto entries = std::make_shared<Entries>();
+      Entry dotdot = Dot(u"..");
+      if (ReadEntries(fd.get(), own, nullptr, nullptr, false, &k.stopNow, *entries, err) &&
+          ReadSelf(task.parent->get(), dotdot)) {
+        entries->insert(entries->begin(), {DotEntry(self, own), std::move(dotdot)});
+        read = std::move(entries);
+      }
+    }
+
+    hold.lock();
+    --k.inFlight;
+    task.parent.reset();
+    std::shared_ptr<Entries> entries;
+    if (opened && !k.stopping) {
+      if (const auto w = k.watchOf.find(task.id); w != k.watchOf.end()) {
+        entries = k.kept.at(w->second).entries;
+      } else if (read && k.strays == strays && !k.kept.count(wd)) {
+        Keep(k, wd, task.id, read);
+        entries = std::move(read);
+      }
+    }
+    if (wd >= 0 && !entries && !k.kept.count(wd)) k.unwatch.push_back(wd);
+    if (entries) {
+      item.state = AheadState::ready;
+      if (place < k.position) Uncount(k, item);
+      else k.ready.emplace(place, task.id);
+      if (k.parents.load() < kMaxParents) QueueChildren(k, item, Share(k, std::move(fd)), *entries);
+    } else {
+      item.state = AheadState::walked;  // the walk reads it itself
+      Uncount(k, item);
+    }
+    if (k.waiting) k.settled.notify_all();
+  }
+}
+
+// Whether the workers have nothing more to do until the walk moves on.
+bool Settled(const KeptListings& k) {
+  return k.workers.empty() || (k.inFlight == 0 && (k.queue.empty() || k.window >= kWindow));
+}
+
 }  // namespace
 
 Descriptor::~Descriptor() {
@@ -416,16 +759,9 @@ Descriptor OpenPath(const std::string& root, const std::vector<std::string>& nam
 }
 
 Descriptor OpenFolderAt(int parent, const std::string& hostName, const FileId* expected, bool read) {
-  const int how = (read ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC | (expected ? O_NOFOLLOW : 0);
-  Descriptor fd(openat(parent, hostName.c_str(), how));
-  if (!fd) return Failed(errno == ELOOP && expected ? ENOENT : errno);
-  if (expected) {
-    struct statx sx;
-    if (statx(fd.get(), "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, STATX_INO | STATX_TYPE, &sx) != 0) return Failed(errno);
-    // Another folder, or the link that took the listed one's place: not what was listed.
-    if (!S_ISDIR(sx.stx_mode) || IdOf(sx) != *expected) return Failed(ENOENT);
-  }
-  return fd;
+  int err = 0;
+  Descriptor fd = OpenChecked(parent, hostName, expected, read, err);
+  return fd ? std::move(fd) : Failed(err);
 }
 
 FileId IdentityOf(int fd) { return IdentityOf(fd, nullptr).value_or(FileId{}); }
@@ -477,10 +813,21 @@ bool WriteOverride(const std::string& hostPath, const Override& o) {
   return WriteStore(hostPath, o);
 }
 
-std::shared_ptr<const Entries> List(int folder, int parent, const FileId* parentId, std::u16string_view name,
-                                    Filter filter, const void* context, FileId* idOut) {
-  KeptListings& k = session::Get<KeptListings>();
-  Drain(k);
+namespace {
+
+// Takes the lock, trying a while before sleeping: the workers hold it only
+// briefly, and the walk should not wait for the host to wake it.
+void LockSoon(std::unique_lock<std::mutex>& hold) {
+  for (int i = 0; i < 64; ++i) {
+    if (hold.try_lock()) return;
+    __builtin_ia32_pause();
+  }
+  hold.lock();
+}
+
+std::shared_ptr<const Entries> ListLocked(KeptListings& k, std::unique_lock<std::mutex>& hold, int folder, int parent,
+                                          const FileId* parentId, std::u16string_view name, Filter filter,
+                                          const void* context, FileId* idOut) {
   struct statx self {};
   if (statx(folder, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, kStatxMask, &self) != 0) {
     SetLastError(ErrorOfErrno(errno));
@@ -488,12 +835,27 @@ std::shared_ptr<const Entries> List(int folder, int parent, const FileId* parent
   }
   const FileId id = IdOf(self);
   if (idOut) *idOut = id;
-  if (auto kept = Reuse(k, folder, id, parent, parentId)) return kept;
+  LockSoon(hold);
+  Drain(k);
+  if (Arrive(k, hold, id) && session::Fails("NtQueryDirectoryFile")) {
+    // Read ahead, but the walk's own read is what the driver fails.
+    if (const auto w = k.watchOf.find(id); w != k.watchOf.end()) Drop(k, w->second, true);
+    return nullptr;
+  }
+  if (auto kept = Reuse(k, folder, id, parent, parentId)) {
+    Walked(k, id, folder, *kept);
+    return kept;
+  }
 
-  const int wd = filter ? -1 : Watch(k, folder);  // set before the folder is read
+  // Set before the folder is read; only the walk drains events, so the lock is not needed.
+  const int notify = filter ? -1 : Notifier(k);
+  hold.unlock();
+  const int wd = notify < 0 ? -1 : inotify_add_watch(notify, ProcPath(folder, "").c_str(), kWatchEvents);
+  hold.lock();
   const auto fail = [&](int err) -> std::shared_ptr<const Entries> {
     if (err) SetLastError(ErrorOfErrno(err));
-    if (wd >= 0 && !k.kept.count(wd)) inotify_rm_watch(k.notify, wd);
+    if (!hold.owns_lock()) hold.lock();
+    if (wd >= 0 && !k.kept.count(wd)) k.unwatch.push_back(wd);
     return nullptr;
   };
   // The folder's own store: what "." reports, and whether its entries have stores.
@@ -505,52 +867,39 @@ std::shared_ptr<const Entries> List(int folder, int parent, const FileId* parent
     if (listed && listed->id != id) listed = nullptr;
   }
   const Override own = listed && listed->storeRead ? listed->store : ReadOverrideAt(folder, "");
+  hold.unlock();
   auto entries = std::make_shared<Entries>();
-  entries->reserve(16);
-  alignas(8) char buf[32768];
-  for (;;) {
-    // The directory read, which the driver can make fail as the platform's own.
-    if (session::Fails("NtQueryDirectoryFile")) return fail(0);
-    const long n = syscall(SYS_getdents64, folder, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);  // a listing cut short is no listing
-    }
-    for (long i = 0; i < n; i += reinterpret_cast<const DirentHead*>(buf + i)->reclen) {
-      const char* raw = buf + i + kNameOffset;
-      const std::string_view host(raw);
-      if (host == "." || host == "..") continue;
-      Entry e;
-      e.name = HostNameToWide(host);
-      if (e.name.size() >= MAX_PATH) continue;  // no name field holds it
-      if (filter && !filter(e.name, context)) continue;
-      if (!ReadEntry(folder, raw, host[0] == '.', own.entries, e)) {
-        if (errno == ENOENT) continue;  // gone since the folder was read
-        return fail(errno);
-      }
-      entries->push_back(std::move(e));
-    }
-  }
-  std::sort(entries->begin(), entries->end(),
-            [](const Entry& a, const Entry& b) { return NameBefore(a.name, b.name); });
+  int err = 0;
+  if (!ReadEntries(folder, own, filter, context, true, nullptr, *entries, err)) return fail(err);
+  hold.lock();
   if (!name.empty()) {
     // The folder itself and the one above, whatever their names; what the
     // kept listing of the one above holds needs no reading.
     Entries dots;
-    Entry dot = Dot(u".");
-    if (!filter || filter(dot.name, context)) {
-      Describe(self, own, false, dot);
-      dot.storeRead = true;
-      dot.id = id;
-      dots.push_back(std::move(dot));
-    }
+    if (!filter || filter(u".", context)) dots.push_back(DotEntry(self, own));
     Entry dotdot = Dot(u"..");
     if ((!filter || filter(dotdot.name, context)) && parent >= 0 && ReadParent(k, parent, parentId, dotdot))
       dots.push_back(std::move(dotdot));
     entries->insert(entries->begin(), std::make_move_iterator(dots.begin()), std::make_move_iterator(dots.end()));
   }
   if (wd >= 0) Keep(k, wd, id, entries);
+  Walked(k, id, folder, *entries);
+  return entries;
+}
+
+}  // namespace
+
+std::shared_ptr<const Entries> List(int folder, int parent, const FileId* parentId, std::u16string_view name,
+                                    Filter filter, const void* context, FileId* idOut) {
+  KeptListings& k = session::Get<KeptListings>();
+  std::unique_lock<std::mutex> hold(k.lock, std::defer_lock);
+  auto entries = ListLocked(k, hold, folder, parent, parentId, name, filter, context, idOut);
+  if (!hold.owns_lock()) hold.lock();
+  std::vector<int> gone;
+  gone.swap(k.unwatch);
+  const int notify = k.notify;
+  hold.unlock();
+  for (const int w : gone) inotify_rm_watch(notify, w);
   return entries;
 }
 
@@ -560,6 +909,44 @@ Opened ReadFolderAt(int parent, const FileId* parentId, const std::string& hostN
   o.folder = OpenFolderAt(parent, hostName, expected, true);
   if (o.folder) o.entries = List(o.folder.get(), parent, parentId, name, filter, context, &o.id);
   return o;
+}
+
+}  // namespace win::listing
+
+namespace win::listing {
+
+KeptListings::~KeptListings() {
+  std::unique_lock<std::mutex> hold(lock);
+  StopRound(*this, hold);
+  if (notify >= 0) close(notify);
+}
+
+void StopReadAhead() {
+  KeptListings& k = session::Get<KeptListings>();
+  std::unique_lock<std::mutex> hold(k.lock);
+  StopRound(k, hold);
+}
+
+void SetReadAhead(unsigned workers, unsigned startAfter) {
+  KeptListings& k = session::Get<KeptListings>();
+  std::unique_lock<std::mutex> hold(k.lock);
+  StopRound(k, hold);
+  k.workersWanted = std::min(workers, MaxWorkers());
+  k.startAfter = startAfter;
+}
+
+void SettleReadAhead() {
+  KeptListings& k = session::Get<KeptListings>();
+  std::unique_lock<std::mutex> hold(k.lock);
+  k.waiting = true;
+  k.settled.wait(hold, [&] { return Settled(k); });
+  k.waiting = false;
+}
+
+unsigned ReadAheadWorkers() {
+  KeptListings& k = session::Get<KeptListings>();
+  const std::lock_guard<std::mutex> hold(k.lock);
+  return static_cast<unsigned>(k.workers.size());
 }
 
 }  // namespace win::listing

@@ -144,6 +144,22 @@ inline char16_t Fold(char16_t c) {
 // differ only in case, by their characters.
 bool NameBefore(std::u16string_view a, std::u16string_view b);
 
+// Reading ahead: while searches are open, up to workers threads read the
+// listings of the folders below those listed, depth first, in the order a
+// walk lists them, and keep them as above (at most 64 ahead of the walk).
+// A walk that lists a folder being read waits for that read. The workers
+// start once the walk has asked for startAfter listings; with workers 0
+// (the default) nothing is read ahead. workers is cut to one fewer than the
+// host has cores, at most 8: on one core nothing is read ahead.
+void SetReadAhead(unsigned workers, unsigned startAfter);
+// Ends reading ahead until the next listing: every worker is gone when it
+// returns. Called when the last open search ends.
+void StopReadAhead();
+// Returns once the workers have read all they may until the walk moves on.
+void SettleReadAhead();
+// The workers running now.
+unsigned ReadAheadWorkers();
+
 Override ReadOverride(const std::string& hostPath);
 // Writes the store of hostPath, marking the folder that holds it first;
 // false when either cannot be written.

@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DeepTree.h"
@@ -656,6 +657,121 @@ TEST_F(FSearchTest, PublishedProperties) {
   EXPECT_EQ(fresh->Options(), TSearchOptions{soFiles});
   EXPECT_EQ(vcl::GetPropInfo(fresh, "FolderCount"), nullptr);
   fresh->Free();
+}
+
+// Reading ahead: the walk sees exactly what it sees without, however the
+// workers are ahead of it, and nothing of them outlives a search.
+class FSearchReadAheadTest : public FSearchTest {
+ protected:
+  void SetUp() override {
+    FSearchTest::SetUp();
+    // A wider tree below Wide\, so that the workers have folders to read.
+    for (int i = 0; i < 12; ++i)
+      for (int j = 0; j < 3; ++j) File("Wide/w" + std::to_string(i) + "/s" + std::to_string(j) + "/f.txt");
+  }
+  void TearDown() override {
+    win::driver::SetReadAhead(0, 16);
+    FSearchTest::TearDown();
+  }
+  // Every report in full: the hit, its attributes, times and size.
+  Hits RunFull() {
+    Hits full;
+    search_->SetOnFound([&](TObject*, const TFileInfo& info, bool&) {
+      full.push_back(Hit(info) + " " + win::WideToUtf8(info.AttributesText) + " " +
+                     std::to_string(info.CreationTime) + " " + std::to_string(info.LastAccessTime) + " " +
+                     std::to_string(info.LastWriteTime) + " " + std::to_string(info.FileSize));
+      if (win::driver::ReadAheadWorkers() > 0) ++sawWorkers_;
+    });
+    search_->Search();
+    return full;
+  }
+  int sawWorkers_ = 0;
+};
+
+TEST_F(FSearchReadAheadTest, TheSameHitsInTheSameOrderWithAndWithout) {
+  const struct {
+    const char* name;
+    TSearchOptions options;
+    const char16_t* folderMask;
+    const char16_t* fileMask;
+  } cases[] = {
+      {"default", kDefaultSearchOptions, u"*", u"*"},
+      {"one level down", {soFiles, soFolders}, u"*", u"*"},
+      {"a folder mask", kDefaultSearchOptions, u"w1*", u"*"},
+      {"a file mask", kDefaultSearchOptions, u"*", u"*.txt"},
+      {"folders only", {soFolders, soRecurseSubfolders}, u"*", u"*"},
+  };
+  for (const auto& c : cases) {
+    search_->SetOptions(c.options);
+    search_->SetFolderMask(c.folderMask);
+    search_->SetFileMask(c.fileMask);
+    // Read ahead first, while nothing is kept (the first case), then without.
+    win::driver::SetReadAhead(4, 0);
+    const Hits with = RunFull();
+    win::driver::SetReadAhead(0, 16);
+    const Hits without = RunFull();
+    EXPECT_FALSE(without.empty()) << c.name;
+    EXPECT_EQ(with, without) << c.name;
+  }
+}
+
+TEST_F(FSearchReadAheadTest, TheWorkersRunDuringTheWalkOnly) {
+  win::driver::SetReadAhead(4, 0);
+  RunFull();
+  if (std::thread::hardware_concurrency() > 1) {
+    EXPECT_GT(sawWorkers_, 0) << "nothing was read ahead";
+  }
+  EXPECT_EQ(win::driver::ReadAheadWorkers(), 0);
+  EXPECT_EQ(win::driver::LiveFindHandles(), 0);
+}
+
+TEST_F(FSearchReadAheadTest, AnAbortMidWalkLeavesNoWorkerAndNoSearch) {
+  win::driver::SetReadAhead(4, 0);
+  for (const char* at : {"D Wide", "D Wide\\w3", "D Wide\\w3\\s1", "F Wide\\w7\\s0\\f.txt"}) {
+    int workersAtFinish = -1, liveAtFinish = -1;
+    bool reached = false;
+    search_->SetOnFinished([&](TObject*) {
+      workersAtFinish = win::driver::ReadAheadWorkers();
+      liveAtFinish = win::driver::LiveFindHandles();
+    });
+    search_->SetOnFound([&](TObject*, const TFileInfo& info, bool& abort) {
+      if (Hit(info) == at) reached = abort = true;
+    });
+    search_->Search();
+    EXPECT_TRUE(reached) << at;
+    EXPECT_TRUE(search_->Aborted()) << at;
+    EXPECT_EQ(workersAtFinish, 0) << at;
+    EXPECT_EQ(liveAtFinish, 0) << at;
+  }
+}
+
+TEST_F(FSearchReadAheadTest, AFolderChangedAfterItWasReadAheadIsSeenAsItIsNow) {
+  win::driver::SetReadAhead(4, 0);
+  Hits hits;
+  search_->SetOnFound([&](TObject*, const TFileInfo& info, bool&) {
+    hits.push_back(Hit(info));
+    if (hits.back() != "D Alpha") return;
+    // Whatever the workers have read by now, changed under them.
+    win::driver::SettleReadAhead();
+    File("Wide/w5/s2/new.txt");
+    fs::remove(Host("Wide/w9/s0/f.txt"));
+    fs::create_directory(Host("Wide/w2/s1/fresh"));
+    Preset("Beta/Inner/i.txt", win::FILE_ATTRIBUTE_SYSTEM);
+  });
+  search_->Search();
+  const auto has = [&](const std::string& h) { return std::find(hits.begin(), hits.end(), h) != hits.end(); };
+  EXPECT_TRUE(has("F Wide\\w5\\s2\\new.txt"));
+  EXPECT_TRUE(has("F Wide\\w5\\s2\\f.txt"));
+  EXPECT_FALSE(has("F Wide\\w9\\s0\\f.txt"));
+  EXPECT_TRUE(has("D Wide\\w2\\s1\\fresh"));
+  search_->SetOptions(kDefaultSearchOptions + TSearchOptions{soFileAttributes});
+  search_->SetFileAttributes({atSystem});
+  hits.clear();
+  search_->SetOnFound([&](TObject*, const TFileInfo& info, bool&) {
+    if (!info.IsFolder) hits.push_back(Hit(info));
+  });
+  search_->Search();
+  EXPECT_EQ(hits, (Hits{"F Beta\\Inner\\i.txt"}));
 }
 
 }  // namespace

@@ -274,10 +274,11 @@ TEST_F(FormSaveProperties, EveryPropertyAtItsBoundariesReadsBackAsWritten) {
     }
     for (const Target& t : targets) {
       std::vector<Value> values;
+      // The form a value may name lives while the values are used.
+      TForm* named = nullptr;
       if (t.prop) {
-        TForm* f = NewForm("frmA");
-        values = Values(t.prop, f);
-        f->Free();
+        named = NewForm("frmNamed");
+        values = Values(t.prop, named);
       } else {
         // A collection item, or a list's lines.
         values = {{"present", [](TObject*, const TPropInfo*) {}},
@@ -305,6 +306,7 @@ TEST_F(FormSaveProperties, EveryPropertyAtItsBoundariesReadsBackAsWritten) {
         }
         a->Free();
       }
+      if (named) named->Free();
     }
   }
   EXPECT_GE(classes, 10);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "SessionTest.h"
+#include "demo/CHMain.h"
+#include "demo/FMMain.h"
 #include "demo/DSMain.h"
 #include "demo/FRMSMain.h"
 #include "demo/FSMain.h"
@@ -18,6 +20,7 @@
 #include "demo/WIMain.h"
 #include "demo/WSDMain.h"
 #include "demo/KnackboxMain.h"
+#include "demo/SMMain.h"
 #include "vcl/Application.h"
 #include "vcl/Screen.h"
 #include "vcl/ShortCut.h"
@@ -224,9 +227,9 @@ TEST_F(DemoProgram, TheFormsAreMadeInOrderHiddenAndEachButtonShowsItsOwn) {
   driver::Then([&] {
     done.push_back("start-up");
     // The launcher first, then the demo forms in the order of its buttons.
-    const std::vector<vcl::TCustomForm*> order = {frmKnackboxDemo, frmHotKeysMain,  frmFSearchMain,
-                                                  frmFileVerMain,  frmWinInfoMain,  frmFormSaveMain,
-                                                  frmDeskSetsMain, frmShutdownMain, frmWinEventMain};
+    const std::vector<vcl::TCustomForm*> order = {frmKnackboxDemo, frmHotKeysMain,  frmSysMouseMain, frmFSearchMain,
+                                                  frmFileVerMain,  frmWinInfoMain,  frmFoldMonMain,  frmClipHistMain,
+                                                  frmFormSaveMain, frmDeskSetsMain, frmShutdownMain, frmWinEventMain};
     const int forms = static_cast<int>(order.size());
     // The desktop settings component's hidden host form is a form of the program too.
     std::vector<vcl::TCustomForm*> made;
@@ -330,6 +333,47 @@ TEST_F(DemoProgram, TheFileVersionFormSaverDesktopAndShutdownButtonsShowTheirFor
   EXPECT_EQ(done, (std::vector<std::string>{"Quillon File Version Demo", "Quillon Form Saver Demo",
                                             "Quillon Desktop Settings Demo", "Windows Shutdown Demo"}));
   EXPECT_EQ(driver::ScriptLeft(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DemoProgram, TheSystemMouseFolderMonitorAndClipboardHistoryButtonsShowTheirForms) {
+  struct Step {
+    vcl::TSpeedButton* TfrmKnackboxDemo::*button;
+    vcl::TCustomForm** form;
+  };
+  const Step steps[] = {{&TfrmKnackboxDemo::sbtSysMouse, reinterpret_cast<vcl::TCustomForm**>(&frmSysMouseMain)},
+                        {&TfrmKnackboxDemo::sbtFoldMon, reinterpret_cast<vcl::TCustomForm**>(&frmFoldMonMain)},
+                        {&TfrmKnackboxDemo::sbtClipHist, reinterpret_cast<vcl::TCustomForm**>(&frmClipHistMain)}};
+  std::vector<std::string> shown;
+  for (const Step& s : steps) {
+    driver::Then([&shown, s] {
+      EXPECT_FALSE((*s.form)->Visible());
+      win::SetForegroundWindow(frmKnackboxDemo->Handle());
+      ClickControl(frmKnackboxDemo->*s.button);
+    });
+    driver::Then([&shown, s] {
+      EXPECT_TRUE((*s.form)->Visible());
+      EXPECT_EQ(win::GetForegroundWindow(), (*s.form)->Handle());
+      shown.push_back((*s.form)->Caption());
+    });
+  }
+  // A second click on the first one's button brings that form to the front again.
+  driver::Then([&] {
+    win::SetForegroundWindow(frmKnackboxDemo->Handle());
+    ClickControl(frmKnackboxDemo->sbtSysMouse);
+  });
+  driver::Then([&] {
+    EXPECT_EQ(win::GetForegroundWindow(), frmSysMouseMain->Handle());
+    EXPECT_TRUE(Above(frmSysMouseMain->Handle(), frmClipHistMain->Handle()));
+    win::PostMessageA(frmKnackboxDemo->Handle(), win::WM_CLOSE, 0, 0);
+  });
+  KnackboxDemo();
+  EXPECT_EQ(driver::ScriptLeft(), 0u);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Quillon System Mouse Demo", "Quillon Folder Monitor Demo",
+                                             "Quillon Clip History Demo"}));
 }
 
 }  // namespace

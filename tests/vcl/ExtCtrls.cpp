@@ -115,3 +115,50 @@ TEST_F(ExtCtrls, ARadioGroupChoosesOneItemByClickOrKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExtCtrls, ASplitterDraggedTradesTheControlBeforeItAgainstTheRestWithinItsLimits) {
+  form->Show();
+  auto* list = new TPanel(form);
+  list->SetParent(form);
+  list->SetAlign(alTop);
+  list->SetHeight(100);
+  auto* split = new TSplitter(form);
+  split->SetParent(form);
+  split->SetAlign(alTop);
+  split->SetTop(100);
+  split->SetHeight(4);
+  auto* rest = new TPanel(form);
+  rest->SetParent(form);
+  rest->SetAlign(alClient);
+  driver::ProcessMessages();
+  ASSERT_EQ(split->ResizeControl(), list);
+  EXPECT_EQ(split->SplitCursor(), -15);  // crVSplit across the top
+  int moved = 0;
+  split->SetOnMoved([&moved](TObject*) { ++moved; });
+  const Integer clientHeight = form->ClientHeight();
+  struct Case {
+    int dy;        // the drag, from the splitter's middle
+    Integer height;  // the list's height after it
+  };
+  // Down 30, up past the minimum (30), down past what leaves the rest its minimum.
+  const Case cases[] = {{30, 130}, {-500, 30}, {2000, clientHeight - 4 - 30}};
+  for (const Case& c : cases) {
+    const TPoint from = split->ClientToScreen({split->Width() / 2, 2});
+    driver::MoveMouse(from.X, from.Y);
+    driver::ProcessMessages();
+    driver::ButtonDown();
+    driver::ProcessMessages();
+    driver::MoveMouse(from.X, from.Y + c.dy);
+    driver::ProcessMessages();
+    driver::ButtonUp();
+    driver::ProcessMessages();
+    EXPECT_EQ(list->Height(), c.height) << c.dy;
+    EXPECT_EQ(split->Top(), list->Height()) << c.dy;  // the splitter follows its control
+    EXPECT_EQ(rest->Top(), list->Height() + 4) << c.dy;
+  }
+  EXPECT_EQ(moved, 3);
+}
+
+}  // namespace

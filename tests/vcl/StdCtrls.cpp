@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "AppTest.h"
@@ -206,6 +207,62 @@ TEST_F(StdCtrls, CheckBoxesToggleAndRadioButtonsChooseOneEachChangeTold) {
   EXPECT_FALSE(rbt[1]->Checked());
   EXPECT_TRUE(rbt[2]->Checked());
   EXPECT_TRUE(outside->Checked());  // another parent, another group
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StdCtrls, AComboBoxFiresOnlyForTheUsersChoiceAndKeepsAnObjectPerRow) {
+  form->Show();
+  auto* combo = Place<TComboBox>(10, 10, 120, 21);
+  combo->SetStyle(csDropDownList);
+  combo->SetDropDownCount(3);
+  std::string fired;
+  combo->SetOnChange([&fired](TObject*) { fired += "change "; });
+  combo->SetOnClick([&fired](TObject*) { fired += "click "; });
+  for (int i = 0; i < 5; ++i)
+    combo->Items()->AddObject("row" + std::to_string(i), reinterpret_cast<TObject*>(static_cast<std::intptr_t>(-i - 2)));
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_EQ(combo->Items()->IndexOfObject(reinterpret_cast<TObject*>(std::intptr_t{-4})), 2);
+  // Set in code: nothing fires.
+  combo->SetItemIndex(1);
+  combo->SetItemIndex(7);
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  combo->SetItemIndex(1);
+  EXPECT_EQ(fired, "");
+
+  // The user drops the list and clicks its third row.
+  driver::ClickWindow(combo->Handle());
+  driver::ProcessMessages();
+  ASSERT_TRUE(combo->DroppedDown());
+  EXPECT_EQ(combo->Height(), 21 + 3 * 13 + 2);
+  const TPoint row = combo->ClientToScreen({20, 21 + 1 + 2 * 13 + 6});
+  driver::Click(row.X, row.Y);
+  driver::ProcessMessages();
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->Height(), 21);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(fired, "change click ");
+  // The closed box's arrow keys choose too, up to the last row, which the dropped list then shows.
+  fired.clear();
+  combo->SetFocus();
+  for (int i = 0; i < 4; ++i) driver::PressKey(win::VK_DOWN);
+  driver::ProcessMessages();
+  EXPECT_EQ(combo->ItemIndex(), 4);
+  EXPECT_EQ(fired, "change click change click ");
+  EXPECT_EQ(combo->TopIndex(), 2);
+  // Escape closes a dropped list without a choice; leaving the box closes it too.
+  driver::PressKey(win::VK_F4);
+  driver::ProcessMessages();
+  EXPECT_TRUE(combo->DroppedDown());
+  driver::PressKey(win::VK_ESCAPE);
+  driver::ProcessMessages();
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->ItemIndex(), 4);
+  // Any change of the rows drops the choice.
+  combo->Items()->Delete(0);
+  EXPECT_EQ(combo->ItemIndex(), -1);
 }
 
 }  // namespace
