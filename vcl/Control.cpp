@@ -55,7 +55,16 @@ void DeclareControl(TMetaClass& meta) {
 }  // namespace
 
 KB_IMPLEMENT_CLASS(TControl, DeclareControl)
-KB_IMPLEMENT_CLASS(TGraphicControl, nullptr)
+namespace {
+void DeclareGraphicControl(TMetaClass& meta) { Messages<TGraphicControl>(meta).On(win::WM_PAINT, &TGraphicControl::WMPaint); }
+}  // namespace
+
+KB_IMPLEMENT_CLASS(TGraphicControl, DeclareGraphicControl)
+
+void TGraphicControl::WMPaint(TMessage& message) {
+  Paint();
+  message.Result = 0;
+}
 
 TControl::TControl(TComponent* owner) : TComponent(owner), font_(new TFont()) {
   font_->SetOnChange([this](TObject*) { FontChanged(); });

@@ -224,11 +224,13 @@ class TGraphicControl : public TControl {
  public:
   explicit TGraphicControl(TComponent* owner) : TControl(owner) {}
 
- protected:
-  // Draws the control; the parent's painting calls it.
-  virtual void Paint() {}
+  // WM_PAINT, sent by the parent while it paints, with the painting canvas
+  // moved to this control: Paint.
+  void WMPaint(TMessage& message);
 
-  friend class TWinControl;
+ protected:
+  // Draws the control.
+  virtual void Paint() {}
 };
 
 }  // namespace vcl

@@ -11,6 +11,7 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/WinControl.h"
 #include "win/keyboard.h"
+#include "win/message.h"
 #include "win/scopeexit.h"
 #include "win/syscolor.h"
 
@@ -163,11 +164,11 @@ void TWinControl::WMPaint(TMessage& message) {
     const auto at = PaintAt(dc, {0, 0});
     PaintFill(ClientRect(), ColorToRGB(Color()));
     Paint();
-    for (Integer i = 0; i < ControlCount(); ++i) {
-      auto* g = dynamic_cast<TGraphicControl*>(Controls(i));
-      if (!g || !g->Visible()) continue;
+    for (size_t i = 0; i < controls_.size(); ++i) {  // the graphic children
+      TControl* g = controls_[i];
+      if (!g->Visible()) continue;
       const auto child = PaintAt(dc, {g->Left(), g->Top()});
-      g->Paint();
+      g->Perform(win::WM_PAINT, 0, 0);
     }
   }
   message.Result = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "win/ascii.h"
 #include "win/error.h"
 #include "win/gdi_state.h"
 #include "win/resource.h"
@@ -88,9 +89,8 @@ HCURSOR LoadModuleCursor(HMODULE module, const char* name) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return 0;
   }
-  std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name)) : name;
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  const std::string key =
+      UpperAscii(IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name)) : std::string(name));
   ModuleCursors& state = Get<ModuleCursors>();
   const auto known = state.loaded.find({module, key});
   if (known != state.loaded.end()) return known->second;
