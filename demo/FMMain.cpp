@@ -1,5 +1,6 @@
 #include "demo/FMMain.h"
 
+#include "demo/BrowseFolder.h"
 #include "vcl/DateTime.h"
 #include "vcl/TypInfo.h"
 #include "win/message.h"
@@ -48,22 +49,8 @@ int TfrmFoldMonMain::BrowseCallback(win::HWND wnd, win::UINT msg, win::LPARAM, w
 }
 
 void TfrmFoldMonMain::btnFolderClick(TObject*) {
-  const String start = edtFolder->Text();
-  win::BROWSEINFOA info;
-  info.hwndOwner = Handle();
-  info.pidlRoot = nullptr;
-  info.pszDisplayName = nullptr;
-  info.lpszTitle = "Specify folder for monitoring";
-  info.ulFlags = win::BIF_RETURNONLYFSDIRS | win::BIF_RETURNFSANCESTORS;
-  info.lpfn = BrowseCallback;
-  info.lParam = reinterpret_cast<win::LPARAM>(start.c_str());
-  win::LPITEMIDLIST list = win::SHBrowseForFolderA(&info);
-  if (!list) return;
-  char path[261] = {};
-  win::SHGetPathFromIDListA(list, path);
-  win::IMalloc* heap = nullptr;
-  if (win::SHGetMalloc(&heap) == win::S_OK) heap->Free(list);
-  edtFolder->SetText(path);
+  String path = edtFolder->Text();
+  if (BrowseForFolder(Handle(), "Specify folder for monitoring", BrowseCallback, path)) edtFolder->SetText(path);
 }
 
 namespace {

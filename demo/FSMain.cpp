@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "demo/BrowseFolder.h"
 #include "vcl/Application.h"
 #include "vcl/DateTime.h"
 #include "vcl/SysUtils.h"
@@ -102,22 +103,8 @@ int BrowseCallback(win::HWND wnd, win::UINT msg, win::LPARAM, win::LPARAM data) 
 }
 
 void TfrmFSearchMain::btnSearchPathClick(TObject*) {
-  const String start = edtSearchPath->Text();
-  win::BROWSEINFOA info;
-  info.hwndOwner = Handle();
-  info.pidlRoot = nullptr;
-  info.pszDisplayName = nullptr;
-  info.lpszTitle = "Specify search path";
-  info.ulFlags = win::BIF_RETURNONLYFSDIRS | win::BIF_RETURNFSANCESTORS;
-  info.lpfn = BrowseCallback;
-  info.lParam = reinterpret_cast<win::LPARAM>(start.c_str());
-  win::LPITEMIDLIST list = win::SHBrowseForFolderA(&info);
-  if (!list) return;
-  char path[261] = {};
-  win::SHGetPathFromIDListA(list, path);
-  win::IMalloc* heap = nullptr;
-  if (win::SHGetMalloc(&heap) == win::S_OK) heap->Free(list);
-  edtSearchPath->SetText(path);
+  String path = edtSearchPath->Text();
+  if (BrowseForFolder(Handle(), "Specify search path", BrowseCallback, path)) edtSearchPath->SetText(path);
 }
 
 namespace {

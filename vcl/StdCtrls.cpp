@@ -54,46 +54,48 @@ void TButton::KeyDown(Word& key, TShiftState shift) {
 
 // --- TListBoxStrings ---
 
-String TListBoxStrings::Get(Integer index) {
+String TRowStrings::Get(Integer index) {
   if (index < 0 || index >= GetCount()) ListIndexError(index);
   return rows_[static_cast<size_t>(index)];
 }
 
-void TListBoxStrings::Put(Integer index, const String& s) {
+void TRowStrings::Put(Integer index, const String& s) {
   if (index < 0 || index >= GetCount()) ListIndexError(index);
   rows_[static_cast<size_t>(index)] = s;
-  listBox_->Invalidate();
+  control_->Invalidate();
 }
 
-TObject* TListBoxStrings::GetObject(Integer index) {
+TObject* TRowStrings::GetObject(Integer index) {
   if (index < 0 || index >= GetCount()) ListIndexError(index);
   return objects_[static_cast<size_t>(index)];
 }
 
-void TListBoxStrings::PutObject(Integer index, TObject* obj) {
+void TRowStrings::PutObject(Integer index, TObject* obj) {
   if (index < 0 || index >= GetCount()) ListIndexError(index);
   objects_[static_cast<size_t>(index)] = obj;
 }
 
-void TListBoxStrings::Insert(Integer index, const String& s) {
+void TRowStrings::Insert(Integer index, const String& s) {
   if (index < 0 || index > GetCount()) ListIndexError(index);
   rows_.insert(rows_.begin() + index, s);
   objects_.insert(objects_.begin() + index, nullptr);
-  listBox_->RowsChanged();
+  rowsChanged_();
 }
 
-void TListBoxStrings::Delete(Integer index) {
+void TRowStrings::Delete(Integer index) {
   if (index < 0 || index >= GetCount()) ListIndexError(index);
   rows_.erase(rows_.begin() + index);
   objects_.erase(objects_.begin() + index);
-  listBox_->RowsChanged();
+  rowsChanged_();
 }
 
-void TListBoxStrings::Clear() {
+void TRowStrings::Clear() {
   rows_.clear();
   objects_.clear();
-  listBox_->RowsChanged();
+  rowsChanged_();
 }
+
+TListBoxStrings::TListBoxStrings(TListBox* listBox) : TRowStrings(listBox, [listBox] { listBox->RowsChanged(); }) {}
 
 // --- TListBox ---
 
@@ -229,6 +231,7 @@ KB_IMPLEMENT_CLASS(TCheckBox, DeclareCheckBox)
 KB_IMPLEMENT_CLASS(TRadioButton, DeclareRadioButton)
 KB_IMPLEMENT_CLASS(TLabel, DeclareLabel)
 KB_IMPLEMENT_CLASS(TButton, DeclareButton)
+KB_IMPLEMENT_CLASS(TRowStrings, nullptr)
 KB_IMPLEMENT_CLASS(TListBoxStrings, nullptr)
 KB_IMPLEMENT_CLASS(TListBox, DeclareListBox)
 
@@ -651,46 +654,8 @@ void TRadioButton::KeyDown(Word& key, TShiftState shift) {
 
 // --- TComboBoxStrings, TComboBox ---
 
-String TComboBoxStrings::Get(Integer index) {
-  if (index < 0 || index >= GetCount()) ListIndexError(index);
-  return rows_[static_cast<size_t>(index)];
-}
-
-void TComboBoxStrings::Put(Integer index, const String& s) {
-  if (index < 0 || index >= GetCount()) ListIndexError(index);
-  rows_[static_cast<size_t>(index)] = s;
-  comboBox_->Invalidate();
-}
-
-void TComboBoxStrings::Insert(Integer index, const String& s) {
-  if (index < 0 || index > GetCount()) ListIndexError(index);
-  rows_.insert(rows_.begin() + index, s);
-  objects_.insert(objects_.begin() + index, nullptr);
-  comboBox_->RowsChanged();
-}
-
-void TComboBoxStrings::Delete(Integer index) {
-  if (index < 0 || index >= GetCount()) ListIndexError(index);
-  rows_.erase(rows_.begin() + index);
-  objects_.erase(objects_.begin() + index);
-  comboBox_->RowsChanged();
-}
-
-void TComboBoxStrings::Clear() {
-  rows_.clear();
-  objects_.clear();
-  comboBox_->RowsChanged();
-}
-
-TObject* TComboBoxStrings::GetObject(Integer index) {
-  if (index < 0 || index >= GetCount()) ListIndexError(index);
-  return objects_[static_cast<size_t>(index)];
-}
-
-void TComboBoxStrings::PutObject(Integer index, TObject* obj) {
-  if (index < 0 || index >= GetCount()) ListIndexError(index);
-  objects_[static_cast<size_t>(index)] = obj;
-}
+TComboBoxStrings::TComboBoxStrings(TComboBox* comboBox)
+    : TRowStrings(comboBox, [comboBox] { comboBox->RowsChanged(); }) {}
 
 TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), items_(new TComboBoxStrings(this)) {
   SetBounds(0, 0, 145, 21);

@@ -83,12 +83,15 @@ class TButton : public TWinControl {
 
 class TListBox;
 
-// The rows of a list box.
-class TListBoxStrings : public TStrings {
-  KB_CLASS(TListBoxStrings, TStrings)
+// The rows of a list or combo box, each with an object beside it (not
+// owned). A change of a row's text repaints the control; inserting,
+// deleting or clearing rows tells it through rowsChanged.
+class TRowStrings : public TStrings {
+  KB_CLASS(TRowStrings, TStrings)
 
  public:
-  explicit TListBoxStrings(TListBox* listBox) : listBox_(listBox) {}
+  TRowStrings(TControl* control, std::function<void()> rowsChanged)
+      : control_(control), rowsChanged_(std::move(rowsChanged)) {}
 
   void Insert(Integer index, const String& s) override;
   void Delete(Integer index) override;
@@ -103,9 +106,18 @@ class TListBoxStrings : public TStrings {
   void PutObject(Integer index, TObject* obj) override;
 
  private:
-  TListBox* listBox_;
+  TControl* control_;
+  std::function<void()> rowsChanged_;
   std::vector<String> rows_;
   std::vector<TObject*> objects_;  // one per row, beside rows_; not owned
+};
+
+// The rows of a list box.
+class TListBoxStrings : public TRowStrings {
+  KB_CLASS(TListBoxStrings, TRowStrings)
+
+ public:
+  explicit TListBoxStrings(TListBox* listBox);
 };
 
 class TListBox : public TWinControl {
@@ -366,28 +378,12 @@ struct EnumInfo<TComboBoxStyle> {
 
 class TComboBox;
 
-// The rows of a combo box, each with an object beside it.
-class TComboBoxStrings : public TStrings {
-  KB_CLASS(TComboBoxStrings, TStrings)
+// The rows of a combo box.
+class TComboBoxStrings : public TRowStrings {
+  KB_CLASS(TComboBoxStrings, TRowStrings)
 
  public:
-  explicit TComboBoxStrings(TComboBox* comboBox) : comboBox_(comboBox) {}
-
-  void Insert(Integer index, const String& s) override;
-  void Delete(Integer index) override;
-  void Clear() override;
-
- protected:
-  String Get(Integer index) override;
-  Integer GetCount() override { return static_cast<Integer>(rows_.size()); }
-  void Put(Integer index, const String& s) override;
-  TObject* GetObject(Integer index) override;
-  void PutObject(Integer index, TObject* obj) override;
-
- private:
-  TComboBox* comboBox_;
-  std::vector<String> rows_;
-  std::vector<TObject*> objects_;  // beside each row (not owned)
+  explicit TComboBoxStrings(TComboBox* comboBox);
 };
 
 // A field showing the chosen row (ItemIndex, -1 for none) with a button that
