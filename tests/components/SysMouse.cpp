@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppTest.h"
+#include "CursorLook.h"
 #include "vcl/Cursors.h"
 #include "vcl/Exception.h"
 #include "vcl/Form.h"
@@ -58,23 +59,7 @@ class TBordered : public TWinControl {
 };
 KB_IMPLEMENT_CLASS(TBordered, nullptr)
 
-// A cursor's look as DrawIconEx puts it on grey, 32 by 32.
-std::string Look(HCURSOR cursor) {
-  const win::HDC dc = win::CreateCompatibleDC(0);
-  const win::HBITMAP b = win::CreateCompatibleBitmap(dc, 32, 32);
-  win::SelectObject(dc, b);
-  const RECT all{0, 0, 32, 32};
-  const win::HBRUSH grey = win::CreateSolidBrush(win::RGB(128, 128, 128));
-  win::FillRect(dc, &all, grey);
-  std::string look;
-  if (win::DrawIconEx(dc, 0, 0, cursor, 0, 0, 0, 0, win::DI_NORMAL))
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) look += static_cast<char>('0' + (win::GetPixel(dc, x, y) & 0xF));
-  win::DeleteDC(dc);
-  win::DeleteObject(b);
-  win::DeleteObject(grey);
-  return look;
-}
+using kbtest::Look;
 
 HCURSOR System(kb::TSystemCursorIndex i) {
   return win::LoadCursor(0, win::MAKEINTRESOURCEA(static_cast<win::WORD>(kb::CursorResourceIDs[i])));

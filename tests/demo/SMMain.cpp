@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppTest.h"
+#include "CursorLook.h"
 #include "demo/KnackboxMain.h"
 #include "vcl/Application.h"
 #include "vcl/Screen.h"
@@ -43,23 +44,7 @@ using Strings = std::vector<std::string>;
 const char* const kNames[] = {"APPSTARTING", "NORMAL", "CROSS",    "HAND",   "HELP",     "IBEAM", "NO",
                               "SIZEALL",     "SIZENESW", "SIZENS", "SIZENWSE", "SIZEWE", "WAIT"};
 
-// A cursor's look as DrawIconEx puts it on grey, 32 by 32.
-std::string Look(HCURSOR cursor) {
-  const win::HDC dc = win::CreateCompatibleDC(0);
-  const win::HBITMAP b = win::CreateCompatibleBitmap(dc, 32, 32);
-  win::SelectObject(dc, b);
-  const RECT all{0, 0, 32, 32};
-  const win::HBRUSH grey = win::CreateSolidBrush(win::RGB(128, 128, 128));
-  win::FillRect(dc, &all, grey);
-  std::string look;
-  if (win::DrawIconEx(dc, 0, 0, cursor, 0, 0, 0, 0, win::DI_NORMAL))
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) look += static_cast<char>('0' + (win::GetPixel(dc, x, y) & 0xF));
-  win::DeleteDC(dc);
-  win::DeleteObject(b);
-  win::DeleteObject(grey);
-  return look;
-}
+using kbtest::Look;
 
 // The system cursor of an index as the system shows it.
 HCURSOR System(int i) {
